@@ -1,0 +1,52 @@
+// device.h -- what the game needs of the machine: clock, sleep, sound, JPEG
+// decoding, repaint requests and its folders. The shell installs one Device
+// before the game starts; nothing outside src/shell/ knows which kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Milliseconds since some start; wraps after 2^32 ms, so users subtract ticks.
+  virtual int32_t currentTimeMillis() = 0;
+  virtual void sleep(int32_t ms) = 0;
+
+  // Asks the window to show the rectangle (game pixels, right and bottom
+  // exclusive) of the game's framebuffer. Called on the game thread; the
+  // shell scales it to the window and never waits for the paint.
+  virtual void requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+
+  // Starts the named cue and returns at once; true unless sound cannot be
+  // played at all on this machine.
+  virtual bool playSound(const char* name) = 0;
+
+  // Decodes a whole JPEG stream into 0xRRGGBB pixels, rows top-down.
+  // Fails (false) on any decoding error and never writes past pixelCount.
+  virtual bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels,
+                          int32_t pixelCount) = 0;
+
+  virtual bool isPocketPC() = 0;
+
+  // Data files are read from the program folder; the saved game lives in the
+  // save folder. Both end with a '/' (or are empty).
+  const std::string& programFolder() const { return programFolder_; }
+  const std::string& saveFolder() const { return saveFolder_; }
+  void setProgramFolder(const std::string& folder);
+  void setSaveFolder(const std::string& folder);
+
+ private:
+  std::string programFolder_;
+  std::string saveFolder_;
+};
+
+// The installed device. Before one is installed (engine unit tests) this is
+// a quiet one: a virtual clock that sleep advances, no sound, no window.
+Device& device();
+// Installs d (not owned); null restores the quiet device.
+void installDevice(Device* d);
+
+int32_t currentTimeMillis();
+void sleep(int32_t ms);
