@@ -30,6 +30,11 @@ class Device {
 
   virtual bool isPocketPC() = 0;
 
+  // Ends the program in order, with status 0 (the menu's Exit). Called on
+  // the game thread; it returns, and the game loop soon finds itself stopped.
+  // The quiet device has nothing to end.
+  virtual void exitProgram() {}
+
   // Data files are read from the program folder; the saved game lives in the
   // save folder. Both end with a '/' (or are empty).
   const std::string& programFolder() const { return programFolder_; }
