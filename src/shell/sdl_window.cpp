@@ -56,10 +56,24 @@ void SdlWindow::present(PresentBuffer& frames) {
     SDL_UpdateTexture(texture_, &rect, pixels + static_cast<size_t>(region.top) * width + region.left,
                       width * static_cast<int>(sizeof(int32_t)));
   });
+  draw();
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::draw() {
   SDL_RenderClear(renderer_);
   if (texture_) {
     SDL_Rect target{0, 0, textureWidth_ * scale_, textureHeight_ * scale_};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
+}
+
+bool SdlWindow::readBack(std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (SDL_GetRendererOutputSize(renderer_, width, height) != 0) return false;
+  pixels->assign(static_cast<size_t>(*width) * static_cast<size_t>(*height), 0);
+  draw();
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels->data(),
+                                 *width * static_cast<int>(sizeof(uint32_t))) == 0;
   SDL_RenderPresent(renderer_);
+  return ok;
 }

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/present_buffer.h"
 #include "shell/shell_options.h"
@@ -33,9 +35,19 @@ class SdlWindow {
   // neighbours; the rest of the window stays black.
   void present(PresentBuffer& frames);
 
+  // Window thread: draws the picture again and reads the window's pixels
+  // back as 0x00RRGGBB (for tests and screenshots of the window).
+  bool readBack(std::vector<uint32_t>* pixels, int* width, int* height);
+
   SDL_Window* window() const { return window_; }
+  // The game size of the frames shown so far (0 before the first).
+  int textureWidth() const { return textureWidth_; }
+  int textureHeight() const { return textureHeight_; }
 
  private:
+  // The whole game picture into the back buffer, the rest black.
+  void draw();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
