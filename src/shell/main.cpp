@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/headless_runner.h"
+#include "shell/sdl_shell.h"
 #include "shell/shell_options.h"
 
 int main(int argc, char** argv) {
@@ -12,13 +14,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tolvane: %s\n", parsed.error.c_str());
     return 2;
   }
-  if (parsed.options.help) {
+  const ShellOptions& options = parsed.options;
+  if (options.help) {
     std::fputs(shellUsage(), stdout);
     return 0;
   }
-  if (parsed.options.version) {
+  if (options.version) {
     std::printf("tolvane %s\n", TOLVANE_VERSION);
     return 0;
   }
-  return 0;
+  if (options.headless) return runHeadless(options);
+  SdlShell shell;
+  int status = shell.start(options);
+  if (status >= 0) return status;
+  return shell.loop();
 }
