@@ -175,10 +175,10 @@ TEST_F(EndToEnd, WithoutADisplayItSaysSoAndPointsToHeadless) {
 }
 
 TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZero) {
-  // The offscreen video driver needs no display, so the first instance really runs.
+  // The dummy video driver needs no display, so the first instance really runs.
   std::string runtime = ::testing::TempDir() + "tolvane-e2e-runtime-" + std::to_string(getpid());
   mkdir(runtime.c_str(), 0700);
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + runtime};
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + runtime};
   std::string base = ::testing::TempDir() + "tolvane-e2e-first";
   pid_t first = spawn({"--save-dir", saveDir}, env, "", base + ".out", base + ".err");
   // Wait until the first holds the lock.

@@ -1,4 +1,4 @@
-// sdl_threads_test.cpp -- the windowed game with two threads under SDL's offscreen driver: input, resizes and presents while the game renders.
+// sdl_threads_test.cpp -- the windowed game with two threads under SDL's dummy driver: input, resizes and presents while the game renders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@ namespace {
 class SdlThreads : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // A lock folder of its own: tests running at once must not see each other as a running game.
     std::string runtime = ::testing::TempDir() + "sdl-threads-" + std::to_string(getpid());
@@ -54,7 +54,7 @@ void pump(SdlShell& shell, int ms) {
 
 TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   SdlShell shell;
-  ASSERT_EQ(shell.start(options), -1) << "the offscreen window did not open";
+  ASSERT_EQ(shell.start(options), -1) << "the dummy-driver window did not open";
   EXPECT_EQ(shell.window().scale(), 2);
   pump(shell, 200);
   EXPECT_GT(shell.presentCount(), 0) << "the game's first frames never reached the window";
