@@ -93,7 +93,7 @@ void HeadlessRunner::type(const std::string& text) {
       continue;
     }
     int codes[4];
-    int count = textCodes(one, 0, codes, 4);
+    int count = textCodes(one, 0, 0, codes, 4);
     for (int k = 0; k < count; k++) {
       press(codes[k]);
       release(codes[k]);

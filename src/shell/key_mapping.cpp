@@ -53,18 +53,22 @@ int keyCode(SDL_Keycode key, uint16_t mod) {
     case SDLK_KP_0: return '0';
     default: break;
   }
-  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_0 && key <= SDLK_9) return (mod & KMOD_SHIFT) ? 0 : '0' + (key - SDLK_0);
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return '1' + (key - SDLK_KP_1);
   return 0;
 }
 
-int textCodes(const char* utf8, uint16_t mod, int* codes, int maxCodes) {
+int textCodes(const char* utf8, uint16_t mod, int keyDigit, int* codes, int maxCodes) {
   int count = 0;
   const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
   while (*s && count < maxCodes) {
     uint32_t codePoint = 0;
     s += decodeUtf8(s, &codePoint);
-    if (codePoint == '\r' || codePoint == 27 || (codePoint >= '0' && codePoint <= '9')) continue;
+    if (codePoint == '\r' || codePoint == 27) continue;
+    if (keyDigit != 0 && codePoint == static_cast<uint32_t>(keyDigit)) {
+      keyDigit = 0;  // only the one character that key typed
+      continue;
+    }
     // Some input methods still type the letter of a swallowed chord.
     if (ctrlHeld(mod) && (codePoint == 'q' || codePoint == 'Q' || codePoint == 'a' || codePoint == 'A')) continue;
     codes[count++] = static_cast<int8_t>(codePoint & 0xff);

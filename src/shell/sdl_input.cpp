@@ -17,23 +17,26 @@ void storeStylus(Viewport& game, int32_t x, int32_t y, int scale) {
 
 }  // namespace
 
-bool deliverInput(const SDL_Event& event, Viewport& game, int scale) {
+bool InputRouter::deliver(const SDL_Event& event, Viewport& game, int scale) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       int code = keyCode(event.key.keysym.sym, event.key.keysym.mod);
       if (code > 0) game.keyPressed(code);
+      keyDigit_ = code >= '0' && code <= '9' ? code : 0;
       return true;
     }
     case SDL_KEYUP: {
       // Escape, F1 and F2 are not pressed again here: a keyboard sends their
       // key-down too, so that would queue them twice.
-      int code = keyCode(event.key.keysym.sym, event.key.keysym.mod);
+      // Shift does not matter here: a digit pressed before Shift went down is let go too.
+      int code = keyCode(event.key.keysym.sym, static_cast<uint16_t>(event.key.keysym.mod & ~KMOD_SHIFT));
       if (code > 0) game.keyReleased(code);
       return true;
     }
     case SDL_TEXTINPUT: {
       int codes[kMaxTypedCodes];
-      int n = textCodes(event.text.text, static_cast<uint16_t>(SDL_GetModState()), codes, kMaxTypedCodes);
+      int n = textCodes(event.text.text, static_cast<uint16_t>(SDL_GetModState()), keyDigit_, codes, kMaxTypedCodes);
+      keyDigit_ = 0;
       for (int i = 0; i < n; i++) {
         game.keyPressed(codes[i]);
         game.keyReleased(codes[i]);

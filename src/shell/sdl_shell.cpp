@@ -96,7 +96,7 @@ bool SdlShell::handle(const SDL_Event& event) {
     }
     return true;
   }
-  deliverInput(event, *game_, window_->scale());
+  input_.deliver(event, *game_, window_->scale());
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "game/golf.h"
 #include "runtime/object.h"
 #include "shell/instance_lock.h"
+#include "shell/sdl_input.h"
 #include "shell/sdl_device.h"
 #include "shell/sdl_window.h"
 #include "shell/shell_options.h"
@@ -49,6 +50,7 @@ class SdlShell {
   std::unique_ptr<SdlDevice> device_;
   std::unique_ptr<SdlWindow> window_ = std::make_unique<SdlWindow>();
   Ref<Golf> game_;
+  InputRouter input_;
   std::thread gameThread_;
   long presentCount_ = 0;
 };
