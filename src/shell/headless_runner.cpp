@@ -1,6 +1,8 @@
 // headless_runner.cpp -- the headless run: virtual clock advances, scripted input, screenshots and the trace.
 #include "shell/headless_runner.h"
 
+#include <algorithm>
+
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
 #include "shell/key_mapping.h"

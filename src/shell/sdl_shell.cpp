@@ -2,6 +2,8 @@
 #include "shell/sdl_shell.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
@@ -26,12 +28,27 @@ int SdlShell::start(const ShellOptions& options) {
     return 0;
   }
 
+  // Without X or Wayland, SDL would only fall back to drivers that show
+  // nothing (and its probing prints noise of its own): say so plainly. A
+  // driver asked for by name (SDL_VIDEODRIVER=kmsdrm, say) is still tried.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool driverAsked = asked && *asked;
+  if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "tolvane: no display to open a window on; use --headless to run without one\n");
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "tolvane: no display to open a window on (%s); use --headless to run without one\n",
                  SDL_GetError());
     return 1;
   }
   sdlStarted_ = true;
+  // A display that went away leaves SDL with the same invisible fallbacks.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !driverAsked) {
+    std::fprintf(stderr, "tolvane: no display to open a window on; use --headless to run without one\n");
+    return 1;
+  }
   std::string error;
   if (!window_->open(options, &error)) {
     std::fprintf(stderr, "tolvane: %s; use --headless to run without a window\n", error.c_str());

@@ -69,11 +69,19 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return pid;
 }
 
+// Waits at most 30 s: a program that does not end is killed and counts as not exiting.
 Outcome finish(pid_t pid, const std::string& outPath, const std::string& errPath) {
   Outcome o;
   int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
+  pid_t done = 0;
+  for (int waited = 0; waited < 30000 && (done = waitpid(pid, &status, WNOHANG)) == 0; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    status = -1;
+  }
+  if (done != 0 && WIFEXITED(status)) o.status = WEXITSTATUS(status);
   o.out = readAll(outPath);
   o.err = readAll(errPath);
   return o;
@@ -167,7 +175,7 @@ TEST_F(EndToEnd, WithoutADisplayItSaysSoAndPointsToHeadless) {
   std::string runtime = ::testing::TempDir() + "tolvane-e2e-nodisplay-" + std::to_string(getpid());
   mkdir(runtime.c_str(), 0700);
   Outcome o = runTolvane({"--save-dir", saveDir},
-                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + runtime});
+                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime});
   EXPECT_NE(o.status, 0);
   EXPECT_NE(o.status, -1) << "it must exit, not crash";
   EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
