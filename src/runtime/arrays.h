@@ -38,13 +38,18 @@ class Array {
   ~Array() { releaseBlock(); }
 
   // Counts the other record in before letting go of the own block, so
-  // assigning a record to itself (or to a copy) keeps the block alive.
+  // assigning a record to itself (or to a copy) keeps the block alive. The
+  // other record's fields are read first: when it is this very record,
+  // releasing clears them.
   Array& operator=(const Array& other) {
-    if (other.cell) ++*other.cell;
+    int32_t* otherCell = other.cell;
+    E* otherData = other.data;
+    int32_t otherLength = other.length;
+    if (otherCell) ++*otherCell;
     releaseBlock();
-    cell = other.cell;
-    data = other.data;
-    length = other.length;
+    cell = otherCell;
+    data = otherData;
+    length = otherLength;
     return *this;
   }
   Array& operator=(Array&& other) noexcept {
@@ -80,15 +85,19 @@ class Array {
   }
   void releaseBlock() {
     if (!cell) return;
-    if (--*cell == 0) {
-      delete cell;
-      // Handles are released from the last element to the first.
-      for (int32_t i = length - 1; i >= 0; --i) data[i].~E();
-      std::free(data);
-    }
+    if (--*cell == 0) freeBlock();
     cell = nullptr;
     data = nullptr;
     length = 0;
+  }
+  // Out of line on purpose: when two records of one block die in the same
+  // function, g++ inlines both releases and cannot see that only the second
+  // reaches zero, and warns of a use after free that cannot happen.
+  [[gnu::noinline]] void freeBlock() {
+    delete cell;
+    // Handles are released from the last element to the first.
+    for (int32_t i = length - 1; i >= 0; --i) data[i].~E();
+    std::free(data);
   }
 };
 
