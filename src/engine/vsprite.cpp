@@ -157,7 +157,11 @@ void Vsprite::computeBounds(int32_t absX, int32_t absY, int32_t absScale) {
 
 void Vsprite::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t,
                    int32_t r, int32_t b) {
-  if (gradientColour != 0) {
+  if (imageLibrary) {
+    // An image replaces the fill; the hidden-pixel count is the terrain's to keep.
+    imageLibrary->drawImage(imageIndex, pixels, stride, bufferHeight, l, t, r, b, drawX, drawY, drawScale,
+                            depth >> 15, opacity);
+  } else if (gradientColour != 0) {
     // A sprite of no height has no rows to spread the gradient over.
     if (height != 0) {
       int32_t step = kFixedOne / height;
@@ -312,6 +316,25 @@ void Vsprite::removeAllChildren() {
     removeChild(head);
     if (firstChild == head) break;
   }
+}
+
+void Vsprite::setImage(Ref<Vilib> library, int32_t index) {
+  if (library == imageLibrary && index == imageIndex) return;
+  imageLibrary = library;
+  imageIndex = index;
+  if (!library) return;
+  Ref<Vpicture> entry = library->getImage(index);
+  if (!entry) return;
+  setSize(entry->width, entry->height);
+  anchorX = entry->anchorX;
+  anchorY = entry->anchorY;
+}
+
+void Vsprite::releaseImage() {
+  if (!imageLibrary) return;
+  Ref<Vpicture> entry = imageLibrary->getImage(imageIndex);
+  if (entry) entry->recentlyUsed = 0;
+  imageLibrary->clockHand = imageIndex;
 }
 
 void Vsprite::render() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/v.h"
+#include "engine/vilib.h"
 #include "runtime/arrays.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
@@ -97,7 +98,12 @@ class Vsprite : public V {
     bottom = b;
   }
   virtual void setTag(int32_t value) { tag = value; }
-  virtual void setImageIndex(int32_t index) { imageIndex = index; }
+  // Takes the size and anchor of the library's entry (when it has one);
+  // nothing happens when library and index are both unchanged.
+  virtual void setImage(Ref<Vilib> library, int32_t index);
+  virtual void setImageIndex(int32_t index) { setImage(imageLibrary, index); }
+  // Offers this image's pixels as the library's first to free.
+  virtual void releaseImage();
   virtual void setScale(int32_t q15) { scale = q15; }
   virtual void setMaxScale(int32_t q15) { maxScale = q15; }
   virtual void setMinScale(int32_t q15) { minScale = q15; }
@@ -134,6 +140,7 @@ class Vsprite : public V {
   int32_t gradientColour = 0;  // bottom colour of a vertical gradient; 0 means none
   int32_t lastStateHash = 0;
   int32_t tag = 0;  // the caller's own number (a menu item's key code)
+  Ref<Vilib> imageLibrary;  // the library of the sprite's image; none for fills
   int32_t imageIndex = 0;
   uint8_t snapToPixel = 0;  // floor the absolute position to whole pixels
   int32_t scale = 0x8000;    // Q15, multiplied into the parent's
