@@ -100,12 +100,23 @@ TEST(VpictureDraw, DepthTestCountsHiddenPixels) {
   EXPECT_EQ(hex(f[2]), hex(0x0ACCCCCC));
 }
 
-TEST(VpictureDraw, OpacityLowersLevels) {
+TEST(VpictureDraw, LevelsPickTheBlendAndOpacityLowersThem) {
+  const int32_t src = 0x80C0E0;
+  const int32_t q = quarter(kGround) + quarter(src) + half(kGround);
+  const int32_t h = half(kGround) + half(src);
+  const int32_t tq = quarter(kGround) + quarter(src) + half(src);
   struct Case {
     const char* name;
     uint32_t level;
     int32_t opacity, expected;
   } cases[] = {
+      {"level 1: a quarter", 1, 0x8000, q},
+      {"level 2: a quarter", 2, 0x8000, q},
+      {"level 3: half", 3, 0x8000, h},
+      {"level 4: half", 4, 0x8000, h},
+      {"level 5: three quarters", 5, 0x8000, tq},
+      {"level 6: three quarters", 6, 0x8000, tq},
+      {"level 7: the colour", 7, 0x8000, src},
       {"0x4000 turns level 7 into 3: half", 7, 0x4000, half(kGround) + half(0x80C0E0)},
       {"0 turns every level into a quarter blend", 7, 0, quarter(kGround) + quarter(0x80C0E0) + half(kGround)},
       {"0 with level 1", 1, 0, quarter(kGround) + quarter(0x80C0E0) + half(kGround)},

@@ -485,3 +485,24 @@ TEST(VspriteTree, DescribeNamesTheImage) {
   s->setImageIndex(42);
   EXPECT_STREQ(s->describe()->c_str(), "Sprite image 42");
 }
+
+TEST(VspriteLayout, ARemovedSpriteIsPaintedOverAtTheNextFrame) {
+  Ref<Viewport> root = make<Viewport>();
+  root->setSize(kSize, kSize);
+  root->setColour(kBackground | static_cast<int32_t>(0xFF000000u));
+  Ref<Vsprite> group = sprite(0, 0), box = sprite(3, 2);
+  box->setColour(static_cast<int32_t>(0xFFFFFFFFu));
+  box->setPosition(4, 5);
+  group->appendChild(box);
+  root->appendChild(group);
+  root->render();
+  ASSERT_EQ(root->frameBuffer[5 * kSize + 4], static_cast<int32_t>(0xFFFFFFFFu));
+
+  root->removeChild(group);  // the whole subtree goes, its areas with it
+  EXPECT_FALSE(group->hasParent());
+  EXPECT_EQ(group->firstChild.get(), box.get()) << "the subtree itself stays together";
+  root->render();
+  std::vector<int32_t> expected(kSize * kSize, kBackground | static_cast<int32_t>(0xFF000000u));
+  expectPixels(root->frameBuffer, expected, kSize);
+  dismantle(group.get());
+}
