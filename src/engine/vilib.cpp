@@ -27,6 +27,11 @@ constexpr int32_t kOpaqueLevel = 7;
 // more than the file really holds (plus one piece).
 constexpr int32_t kReadPiece = 4096;
 
+// The most pixels one image may decode to (4096 x 4096). Sizes are 16-bit,
+// so a damaged record could ask for a billion; such an image stays without
+// pixels and draws nothing, rather than exhausting memory.
+constexpr int32_t kMaxDecodedPixels = 1 << 24;
+
 // A mask byte of run 0 stands for this many pixels.
 constexpr int32_t kLongMaskRun = 32;
 
@@ -239,8 +244,8 @@ Ref<Vpicture> Vilib::getImage(int32_t index) {
 Ref<Vpicture> Vilib::getDecodedImage(int32_t index) {
   Ref<Vpicture> picture = getImage(index);
   if (!picture) return nullptr;
-  if (picture->pixels.empty() && picture->width > 0 && picture->height > 0) {
-    int32_t total = picture->width * picture->height;
+  int32_t total = picture->width * picture->height;
+  if (picture->pixels.empty() && picture->width > 0 && picture->height > 0 && total <= kMaxDecodedPixels) {
     picture->pixels = IntArray(total);
     if (picture->kind == Vpicture::kRunLength) {
       decodeRunLength(picture->encoded, picture->pixels, total);

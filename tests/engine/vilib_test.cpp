@@ -332,6 +332,12 @@ TEST_F(VilibTest, MissingAndDamagedFilesGiveWhatTheyHold) {
   EXPECT_EQ(decoded(mixed, 0), hexes(std::vector<int32_t>{0, 0}));
   EXPECT_EQ(decoded(mixed, 1), hexes(std::vector<int32_t>{static_cast<int32_t>(0xE0000000u), 0}));
   EXPECT_EQ(device->jpegPixelCount, -1) << "the decoder was never called";
+
+  // A size no real image has (32767 x 32767) is not decoded at all.
+  Ref<Vilib> huge = load(library({rleRecord(32767, 32767, {0x7C, 0x00})}));
+  ASSERT_EQ(huge->count, 1);
+  EXPECT_TRUE(huge->getDecodedImage(0)->pixels.empty());
+  EXPECT_EQ(huge->drawImage(0, frame, 2, 2, 0, 0, 2, 2, 0, 0, 0x10000, 0, 0x8000), 0);
 }
 
 TEST_F(VilibTest, GarbageStreamsLoadDecodeAndDrawWithinTheirArrays) {
