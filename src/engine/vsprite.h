@@ -9,6 +9,8 @@
 #include "runtime/object.h"
 #include "runtime/string.h"
 
+class Vtext;
+
 // A sprite sits at (x, y) relative to its parent's point, scaled by its own
 // scale times the parent's. Once per frame the root viewport lays the tree
 // out (absolute bounds, dirty areas) and then draws only what is dirty.
@@ -24,13 +26,20 @@ class Vsprite : public V {
   // Tree building. addChild keeps the list in descending depth (a new child
   // goes after every child of the same depth); appendChild ignores depths.
   virtual void addChild(Ref<Vsprite> child);
+  // The text-line operations make a text sprite in the default font (the
+  // "WithNumber" ones with room for that many digits), stack it (the
+  // "Centred" ones centred) and return it.
+  virtual Ref<Vtext> addTextLine(Ref<String> text);
   // Stacks the child below the existing ones, stackMargin pixels from the
   // left, and grows the container to hold it.
   virtual void addStacked(Ref<Vsprite> child);
+  virtual Ref<Vtext> addTextLineWithNumber(Ref<String> text, int32_t digits);
   // Centres the child in the container's current size.
   virtual void addCentred(Ref<Vsprite> child);
+  virtual Ref<Vtext> addCentredTextLine(Ref<String> text);
   // addStacked, then centred horizontally to the half pixel.
   virtual void addStackedCentred(Ref<Vsprite> child);
+  virtual Ref<Vtext> addCentredTextLineWithNumber(Ref<String> text, int32_t digits);
   virtual void appendChild(Ref<Vsprite> child);
 
   virtual void moveWorldBy(int32_t dx, int32_t dy, int32_t dz);
