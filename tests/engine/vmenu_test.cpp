@@ -18,6 +18,8 @@ class MenuTest : public ::testing::Test {
     menu->layout(0, 0, 0x8000);
   }
   void TearDown() override {
+    // Parent and child hold each other: a tree is freed only once dismantled.
+    menu->removeAllChildren();
     Vtext::setDefaultFont(nullptr);
     Vmenu::pocketPcPlatform = false;
   }
