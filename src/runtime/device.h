@@ -1,6 +1,6 @@
-// device.h -- what the game needs of the machine: clock, sleep, sound, JPEG
-// decoding, repaint requests and its folders. The shell installs one Device
-// before the game starts; nothing outside src/shell/ knows which kind.
+// device.h -- what the game needs of the machine: clock, sleep, sound, JPEG decoding, repaints, folders.
+// The shell installs one Device before the game starts; nothing outside
+// src/shell/ knows which kind.
 #pragma once
 
 #include <cstdint>
