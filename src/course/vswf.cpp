@@ -194,6 +194,11 @@ void Vswf::lineBy(int32_t dx, int32_t dy) {
 void Vswf::curve(Fixed x0, Fixed y0, Fixed cx, Fixed cy, Fixed x1, Fixed y1) { curveTo(x0, y0, cx, cy, x1, y1, 0); }
 
 void Vswf::curveTo(Fixed x0, Fixed y0, Fixed cx, Fixed cy, Fixed x1, Fixed y1, int32_t depth) {
+  // A curve lies within the triangle of its points, and so do all its
+  // halves: one wholly above or below the target's rows adds no crossing,
+  // and need not be split (a damaged file's far-off curves cost nothing).
+  Fixed bottom = wrapShl(target->getHeight(), 15);
+  if ((y0 < 0 && cy < 0 && y1 < 0) || (y0 >= bottom && cy >= bottom && y1 >= bottom)) return;
   int32_t row0 = y0 >> 15;
   int32_t row1 = y1 >> 15;
   int32_t controlRow = cy >> 15;

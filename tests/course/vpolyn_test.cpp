@@ -62,6 +62,8 @@ struct VerticalCase {
   int32_t expectedFill;
 };
 
+void PrintTo(const VerticalCase& c, std::ostream* out) { *out << c.name; }
+
 class VpolynVertical : public ::testing::TestWithParam<VerticalCase> {};
 
 // A line down the left side stores the fill on its left of travel; drawn
