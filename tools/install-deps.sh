@@ -7,7 +7,6 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth
 )
 
 missing=()

@@ -122,7 +122,7 @@ int32_t Vfont::stringWidth(Ref<String> text) {
   return width;
 }
 
-void Vfont::drawChar(int32_t ch, IntArray pixels, int32_t stride, int32_t /*height*/, int32_t left,
+void Vfont::drawChar(int32_t ch, const IntArray& pixels, int32_t stride, int32_t /*height*/, int32_t left,
                      int32_t top, int32_t right, int32_t bottom, int32_t posX, int32_t posY,
                      int32_t colour, int32_t opacity) {
   if (ch < firstChar || ch > lastChar || glyphOffsets.empty()) return;

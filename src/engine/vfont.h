@@ -15,7 +15,7 @@ class Vfont : public V {
   // Draws the glyph of ch with its top-left corner at (posX, posY) in Q15,
   // inside the clip (right and bottom exclusive), with a one-pixel drop
   // shadow when drawn opaque. `height` is not used.
-  virtual void drawChar(int32_t ch, IntArray pixels, int32_t stride, int32_t height, int32_t left,
+  virtual void drawChar(int32_t ch, const IntArray& pixels, int32_t stride, int32_t height, int32_t left,
                         int32_t top, int32_t right, int32_t bottom, int32_t posX, int32_t posY,
                         int32_t colour, int32_t opacity);
   virtual int32_t getLineHeight() { return lineHeight; }

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "course/fixed.h"
+#include "engine/vtext.h"
 
 int32_t Vsprite::stackMargin = 0;
 
@@ -76,6 +77,32 @@ void Vsprite::addStackedCentred(Ref<Vsprite> child) {
 void Vsprite::addCentred(Ref<Vsprite> child) {
   appendChild(child);
   child->setPosition((width - child->width) >> 1, (height - child->height) >> 1);
+}
+
+Ref<Vtext> Vsprite::addTextLine(Ref<String> text) {
+  Ref<Vtext> line = make<Vtext>(text);
+  addStacked(line);
+  return line;
+}
+
+Ref<Vtext> Vsprite::addTextLineWithNumber(Ref<String> text, int32_t digits) {
+  Ref<Vtext> line = make<Vtext>(text);
+  line->reserveDigits(digits);  // before stacking, so the container makes room for the digits
+  addStacked(line);
+  return line;
+}
+
+Ref<Vtext> Vsprite::addCentredTextLine(Ref<String> text) {
+  Ref<Vtext> line = make<Vtext>(text);
+  addStackedCentred(line);
+  return line;
+}
+
+Ref<Vtext> Vsprite::addCentredTextLineWithNumber(Ref<String> text, int32_t digits) {
+  Ref<Vtext> line = make<Vtext>(text);
+  line->reserveDigits(digits);
+  addStackedCentred(line);
+  return line;
 }
 
 void Vsprite::moveWorldBy(int32_t dx, int32_t dy, int32_t dz) {
@@ -157,7 +184,11 @@ void Vsprite::computeBounds(int32_t absX, int32_t absY, int32_t absScale) {
 
 void Vsprite::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t,
                    int32_t r, int32_t b) {
-  if (gradientColour != 0) {
+  if (imageLibrary) {
+    // An image replaces the fill; the hidden-pixel count is the terrain's to keep.
+    imageLibrary->drawImage(imageIndex, pixels, stride, bufferHeight, l, t, r, b, drawX, drawY, drawScale,
+                            depth >> 15, opacity);
+  } else if (gradientColour != 0) {
     // A sprite of no height has no rows to spread the gradient over.
     if (height != 0) {
       int32_t step = kFixedOne / height;
@@ -312,6 +343,25 @@ void Vsprite::removeAllChildren() {
     removeChild(head);
     if (firstChild == head) break;
   }
+}
+
+void Vsprite::setImage(Ref<Vilib> library, int32_t index) {
+  if (library == imageLibrary && index == imageIndex) return;
+  imageLibrary = library;
+  imageIndex = index;
+  if (!library) return;
+  Ref<Vpicture> entry = library->getImage(index);
+  if (!entry) return;
+  setSize(entry->width, entry->height);
+  anchorX = entry->anchorX;
+  anchorY = entry->anchorY;
+}
+
+void Vsprite::releaseImage() {
+  if (!imageLibrary) return;
+  Ref<Vpicture> entry = imageLibrary->getImage(imageIndex);
+  if (entry) entry->recentlyUsed = 0;
+  imageLibrary->clockHand = imageIndex;
 }
 
 void Vsprite::render() {

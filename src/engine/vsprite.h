@@ -4,9 +4,12 @@
 #include <cstdint>
 
 #include "engine/v.h"
+#include "engine/vilib.h"
 #include "runtime/arrays.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
+
+class Vtext;
 
 // A sprite sits at (x, y) relative to its parent's point, scaled by its own
 // scale times the parent's. Once per frame the root viewport lays the tree
@@ -23,13 +26,20 @@ class Vsprite : public V {
   // Tree building. addChild keeps the list in descending depth (a new child
   // goes after every child of the same depth); appendChild ignores depths.
   virtual void addChild(Ref<Vsprite> child);
+  // The text-line operations make a text sprite in the default font (the
+  // "WithNumber" ones with room for that many digits), stack it (the
+  // "Centred" ones centred) and return it.
+  virtual Ref<Vtext> addTextLine(Ref<String> text);
   // Stacks the child below the existing ones, stackMargin pixels from the
   // left, and grows the container to hold it.
   virtual void addStacked(Ref<Vsprite> child);
+  virtual Ref<Vtext> addTextLineWithNumber(Ref<String> text, int32_t digits);
   // Centres the child in the container's current size.
   virtual void addCentred(Ref<Vsprite> child);
+  virtual Ref<Vtext> addCentredTextLine(Ref<String> text);
   // addStacked, then centred horizontally to the half pixel.
   virtual void addStackedCentred(Ref<Vsprite> child);
+  virtual Ref<Vtext> addCentredTextLineWithNumber(Ref<String> text, int32_t digits);
   virtual void appendChild(Ref<Vsprite> child);
 
   virtual void moveWorldBy(int32_t dx, int32_t dy, int32_t dz);
@@ -97,7 +107,12 @@ class Vsprite : public V {
     bottom = b;
   }
   virtual void setTag(int32_t value) { tag = value; }
-  virtual void setImageIndex(int32_t index) { imageIndex = index; }
+  // Takes the size and anchor of the library's entry (when it has one);
+  // nothing happens when library and index are both unchanged.
+  virtual void setImage(Ref<Vilib> library, int32_t index);
+  virtual void setImageIndex(int32_t index) { setImage(imageLibrary, index); }
+  // Offers this image's pixels as the library's first to free.
+  virtual void releaseImage();
   virtual void setScale(int32_t q15) { scale = q15; }
   virtual void setMaxScale(int32_t q15) { maxScale = q15; }
   virtual void setMinScale(int32_t q15) { minScale = q15; }
@@ -134,6 +149,7 @@ class Vsprite : public V {
   int32_t gradientColour = 0;  // bottom colour of a vertical gradient; 0 means none
   int32_t lastStateHash = 0;
   int32_t tag = 0;  // the caller's own number (a menu item's key code)
+  Ref<Vilib> imageLibrary;  // the library of the sprite's image; none for fills
   int32_t imageIndex = 0;
   uint8_t snapToPixel = 0;  // floor the absolute position to whole pixels
   int32_t scale = 0x8000;    // Q15, multiplied into the parent's

@@ -7,11 +7,14 @@ constexpr int32_t kMapScalePerPixel = 64;
 }  // namespace
 
 void Golf::setSize(int32_t w, int32_t h) {
-  if (w == width && h == height) return;
+  // Compared with the size last asked for, not with width and height: the
+  // game thread may be replacing those at this very moment.
+  if (w == pendingWidth.load(std::memory_order_relaxed) && h == pendingHeight.load(std::memory_order_acquire)) return;
   minZoom.store(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel, std::memory_order_relaxed);
-  pendingWidth.store(w, std::memory_order_relaxed);
+  // Never asked before means never sized: start-up, before the game thread exists.
+  bool first = pendingWidth.exchange(w, std::memory_order_relaxed) == 0;
   pendingHeight.store(h, std::memory_order_release);
-  if (width == 0) Viewport::setSize(w, h);
+  if (first) Viewport::setSize(w, h);
 }
 
 bool Golf::applyPendingSize() {

@@ -1,6 +1,6 @@
-// device.h -- what the game needs of the machine: clock, sleep, sound, JPEG
-// decoding, repaint requests and its folders. The shell installs one Device
-// before the game starts; nothing outside src/shell/ knows which kind.
+// device.h -- what the game needs of the machine: clock, sleep, sound, JPEG decoding, repaints, folders.
+// The shell installs one Device before the game starts; nothing outside
+// src/shell/ knows which kind.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,11 @@ class Device {
                           int32_t pixelCount) = 0;
 
   virtual bool isPocketPC() = 0;
+
+  // Ends the program in order, with status 0 (the menu's Exit). Called on
+  // the game thread; it returns, and the game loop soon finds itself stopped.
+  // The quiet device has nothing to end.
+  virtual void exitProgram() {}
 
   // Data files are read from the program folder; the saved game lives in the
   // save folder. Both end with a '/' (or are empty).

@@ -54,9 +54,11 @@ TEST(ViewportDirty, InvalidateRectMergesTouchingRectangles) {
       {"a containing one replaces", {{5, 5, 6, 6}, {0, 0, 10, 10}}, {{0, 0, 10, 10}}},
       {"overlapping ones take the union", {{0, 0, 10, 10}, {5, 5, 15, 12}}, {{0, 0, 15, 12}}},
       {"a bridge merges all three", {{0, 0, 10, 10}, {20, 0, 30, 10}, {5, 2, 25, 4}}, {{0, 0, 30, 10}}},
+      // The new one misses the first entry, merges with the second, and the
+      // union then reaches down to the first: the scan must start again.
       {"a merge that grows into a passed entry restarts the scan",
-       {{0, 0, 4, 4}, {10, 0, 14, 4}, {12, 3, 20, 8}, {2, 4, 13, 6}},
-       {{0, 0, 20, 8}}},
+       {{0, 0, 4, 4}, {10, 3, 20, 12}, {2, 10, 12, 14}},
+       {{0, 0, 20, 14}}},
       {"clipped to the viewport", {{-5, -5, 3, 3}}, {{0, 0, 3, 3}}},
       {"wholly outside is dropped", {{300, 0, 400, 10}}, {}},
       {"empty ones are ignored", {{4, 4, 4, 9}, {4, 4, 9, 4}, {9, 4, 4, 9}}, {}},

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/test_font.h"
 #include "engine/viewport.h"
+#include "engine/vtext.h"
 
 namespace {
 
@@ -484,4 +486,60 @@ TEST(VspriteTree, DescribeNamesTheImage) {
   Ref<Vsprite> s = make<Vsprite>();
   s->setImageIndex(42);
   EXPECT_STREQ(s->describe()->c_str(), "Sprite image 42");
+}
+
+TEST(VspriteLayout, ARemovedSpriteIsPaintedOverAtTheNextFrame) {
+  Ref<Viewport> root = make<Viewport>();
+  root->setSize(kSize, kSize);
+  root->setColour(kBackground | static_cast<int32_t>(0xFF000000u));
+  Ref<Vsprite> group = sprite(0, 0), box = sprite(3, 2);
+  box->setColour(static_cast<int32_t>(0xFFFFFFFFu));
+  box->setPosition(4, 5);
+  group->appendChild(box);
+  root->appendChild(group);
+  root->render();
+  ASSERT_EQ(root->frameBuffer[5 * kSize + 4], static_cast<int32_t>(0xFFFFFFFFu));
+
+  root->removeChild(group);  // the whole subtree goes, its areas with it
+  EXPECT_FALSE(group->hasParent());
+  EXPECT_EQ(group->firstChild.get(), box.get()) << "the subtree itself stays together";
+  root->render();
+  std::vector<int32_t> expected(kSize * kSize, kBackground | static_cast<int32_t>(0xFF000000u));
+  expectPixels(root->frameBuffer, expected, kSize);
+  dismantle(group.get());
+}
+
+TEST_F(StackMarginTest, TextLinesAreStackedInTheDefaultFont) {
+  Vsprite::stackMargin = 2;
+  Ref<Vfont> previous = Vtext::getDefaultFont();
+  Vtext::setDefaultFont(makeFixedFont(3, 7));
+  Ref<Vsprite> panel = sprite(0, 0);
+  Ref<Vtext> title = panel->addCentredTextLine(String::literal("Scorecard"));  // 27 wide
+  Ref<Vtext> hole = panel->addTextLineWithNumber(String::literal("Hole "), 2);  // 15 + 6 for the digits
+  Ref<Vtext> strokes = panel->addTextLine(String::literal("Strokes"));           // 21
+  Ref<Vtext> total = panel->addCentredTextLineWithNumber(String::literal("Total "), 1);  // 18 + 3
+  Vtext::setDefaultFont(previous);
+
+  EXPECT_EQ(children(panel.get()),
+            (std::vector<Vsprite*>{title.get(), hole.get(), strokes.get(), total.get()}));
+  EXPECT_STREQ(title->getText()->c_str(), "Scorecard");
+  EXPECT_EQ(hole->digitCapacity, 2);
+  EXPECT_EQ(total->digitCapacity, 1);
+  EXPECT_EQ(hole->width, 21) << "the digits' room is part of the width that is stacked";
+  EXPECT_EQ(panel->width, 31) << "27 + twice the margin";
+  EXPECT_EQ(panel->height, 28);
+  struct Placed {
+    Vtext* line;
+    int32_t x, y;  // Q15
+  } placed[] = {
+      {title.get(), 2 << 15, 0},            // centred in 31: (31 - 27) / 2
+      {hole.get(), 2 << 15, 7 << 15},       // stacked at the margin
+      {strokes.get(), 2 << 15, 14 << 15},
+      {total.get(), 5 << 15, 21 << 15},     // centred: (31 - 21) / 2
+  };
+  for (const Placed& p : placed) {
+    EXPECT_EQ(p.line->x, p.x) << p.line->getText()->c_str();
+    EXPECT_EQ(p.line->y, p.y) << p.line->getText()->c_str();
+  }
+  dismantle(panel.get());
 }

@@ -1,0 +1,15 @@
+// folders.h -- where the data files and the saved game live on the desktop.
+#pragma once
+
+#include <string>
+
+// The folder of an executable path: everything up to and including the last
+// '/', or "" for a path without one.
+std::string folderOfPath(const std::string& path);
+
+// The running executable's folder (from /proc/self/exe), ending with '/'.
+std::string executableFolder();
+
+// $XDG_DATA_HOME/tolvane/, else $HOME/.local/share/tolvane/, else "" (the
+// working directory). Only names the folder: the save writer creates it.
+std::string defaultSaveFolder();

@@ -1,0 +1,29 @@
+// headless_device.cpp -- the virtual clock and the recorded services of a headless run.
+#include "shell/headless_device.h"
+
+#include "shell/jpeg_decoder.h"
+
+void HeadlessDevice::sleep(int32_t ms) {
+  if (ms <= 0) return;
+  nowMs_ += ms;
+  if (onAdvance) onAdvance();
+}
+
+void HeadlessDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (left < right && top < bottom) repaintCount_++;
+}
+
+bool HeadlessDevice::playSound(const char* name) {
+  cues_.emplace_back(name ? name : "");
+  if (onCue) onCue(cues_.back());
+  return true;
+}
+
+bool HeadlessDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) {
+  return decodeJpegStream(bytes, length, pixels, pixelCount);
+}
+
+void HeadlessDevice::exitProgram() {
+  exitRequested_ = true;
+  if (onExit) onExit();
+}

@@ -1,0 +1,80 @@
+// headless_runner.h -- runs the real game with no window on a virtual clock, feeding it scripted or injected input.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/golf.h"
+#include "runtime/object.h"
+#include "shell/headless_device.h"
+#include "shell/headless_script.h"
+
+struct HeadlessConfig {
+  int gameWidth = 240;
+  int gameHeight = 320;
+  bool pocketPC = false;
+  std::string programFolder;  // the data files
+  std::string saveFolder;     // the saved game
+  std::vector<ScriptEvent> script;
+  int64_t maxMs = -1;              // stop after this many virtual ms; -1: when the script quits
+  std::FILE* trace = nullptr;      // state changes and sound cues, one line each; null: none
+};
+
+// Owns the game and the headless device for one run; the device is
+// installed from construction to destruction, so one runner at a time.
+// Everything happens on the calling thread: the game's run() sleeps, each
+// sleep advances the virtual clock, and at every advance the runner delivers
+// the script's events that fell due and then calls onFrame.
+class HeadlessRunner {
+ public:
+  explicit HeadlessRunner(HeadlessConfig config);
+  HeadlessRunner(const HeadlessRunner&) = delete;
+  HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+  ~HeadlessRunner();
+
+  // Runs the game until it stops: at the script's quit, at maxMs, by stop()
+  // or by the game's own exit. 0 normally, 1 when an event failed (the
+  // reason is in error()).
+  int run();
+
+  // Called at every clock advance (once a frame), after the script events
+  // that fell due. Tests inspect the game and inject input from here.
+  std::function<void(HeadlessRunner&)> onFrame;
+
+  Golf& game() { return *game_; }
+  HeadlessDevice& headlessDevice() { return device_; }
+  int64_t nowMs() const { return device_.elapsedMs(); }
+  const std::string& error() const { return error_; }
+
+  // Input as the window would deliver it.
+  void press(int code);
+  void release(int code);
+  void type(const std::string& text);  // every character pressed and released at once
+  void tap(int32_t x, int32_t y);      // game pixels
+  void resize(int32_t width, int32_t height);
+  // The framebuffer's colours as a PNG; false (and error()) when it cannot be written.
+  bool screenshot(const std::string& path);
+  void stop();
+
+ private:
+  void advanced();
+  void deliver(const ScriptEvent& event);
+  void traceState();
+
+  HeadlessConfig config_;
+  HeadlessDevice device_;
+  Ref<Golf> game_;
+  size_t nextEvent_ = 0;
+  int lastState_ = -1;
+  std::string error_;
+};
+
+struct ShellOptions;
+
+// tolvane --headless: reads the script (a file, or standard input for "-"),
+// runs the game with it and returns the exit status: 0 after a normal run,
+// 1 when an event failed, 2 when the script cannot be read or has a bad line.
+int runHeadless(const ShellOptions& options);

@@ -1,0 +1,38 @@
+// key_mapping.h -- turns desktop keys, typed text and the mouse chord rules into the game's key codes.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// The game's own key codes for the keys that are not characters.
+constexpr int kKeyLeft = 1;
+constexpr int kKeyRight = 2;
+constexpr int kKeyUp = 3;
+constexpr int kKeyDown = 4;
+constexpr int kKeyAction = 5;
+constexpr int kKeySecondSoft = 6;
+constexpr int kKeyBack = 7;
+
+// Ctrl+Q and Ctrl+A reach the game as nothing: on the handheld they were
+// accelerator chords that the window swallowed.
+bool isSwallowedChord(SDL_Keycode key, uint16_t mod);
+
+// The game code of a key event (down or up alike), 0 for keys that are not
+// mapped here: those arrive, if at all, as typed text. Digits and keypad
+// digits give '0'-'9' (the numeric keypad doubles as the phone keypad). A
+// digit-row key with Shift gives 0: it types another character ('#' is
+// Shift+3 on many keyboards), which comes as text, and the game must not
+// see the digit as well.
+int keyCode(SDL_Keycode key, uint16_t mod);
+
+// Splits typed UTF-8 text into the codes to press and release at once, each
+// a character's low 8 bits as a signed 8-bit value. Enter and Escape are left
+// out (their key events deliver them), and so is the digit keyDigit, which
+// the key event of this very text already pressed (0 for none). Any other
+// digit is typed text: on keyboards whose digits need Shift, no key event
+// delivers it. Writes at most maxCodes codes and returns how many it wrote.
+int textCodes(const char* utf8, uint16_t mod, int keyDigit, int* codes, int maxCodes);
+
+// A window position (pixels) as a game position: divided by the pixel scale.
+inline int32_t stylusCoordinate(int32_t windowPixel, int scale) { return windowPixel / scale; }

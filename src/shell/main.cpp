@@ -1,0 +1,31 @@
+// main.cpp -- the tolvane program: reads the shell's command line and runs the game in a window or headless.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/headless_runner.h"
+#include "shell/sdl_shell.h"
+#include "shell/shell_options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParsedOptions parsed = parseShellOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tolvane: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const ShellOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(shellUsage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tolvane %s\n", TOLVANE_VERSION);
+    return 0;
+  }
+  if (options.headless) return runHeadless(options);
+  SdlShell shell;
+  int status = shell.start(options);
+  if (status >= 0) return status;
+  return shell.loop();
+}

@@ -1,0 +1,27 @@
+// sdl_device.cpp -- repaint hand-over, sound cues and the other services of the windowed game.
+#include "shell/sdl_device.h"
+
+#include "shell/jpeg_decoder.h"
+
+void SdlDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!frameSource_) return;
+  FrameView frame = frameSource_();
+  if (!present_.capture(frame.pixels, frame.width, frame.height, PixelRect{left, top, right, bottom})) return;
+  SDL_Event event{};
+  event.type = presentEvent_;
+  if (SDL_PushEvent(&event) <= 0) present_.postFailed();
+}
+
+bool SdlDevice::playSound(const char* name) {
+  return sound_.play(programFolder() + (name ? name : ""));
+}
+
+bool SdlDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) {
+  return decodeJpegStream(bytes, length, pixels, pixelCount);
+}
+
+void SdlDevice::exitProgram() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}

@@ -1,0 +1,59 @@
+// sdl_input.cpp -- SDL key, text and mouse events delivered to the game viewport.
+#include "shell/sdl_input.h"
+
+#include <algorithm>
+
+#include "engine/viewport.h"
+#include "shell/key_mapping.h"
+
+namespace {
+
+constexpr int kMaxTypedCodes = 32;  // SDL's text events hold at most 32 bytes
+
+void storeStylus(Viewport& game, int32_t x, int32_t y, int scale) {
+  game.stylusX.store(stylusCoordinate(std::max(x, 0), scale));
+  game.stylusY.store(stylusCoordinate(std::max(y, 0), scale));
+}
+
+}  // namespace
+
+bool InputRouter::deliver(const SDL_Event& event, Viewport& game, int scale) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      int code = keyCode(event.key.keysym.sym, event.key.keysym.mod);
+      if (code > 0) game.keyPressed(code);
+      keyDigit_ = code >= '0' && code <= '9' ? code : 0;
+      return true;
+    }
+    case SDL_KEYUP: {
+      // Escape, F1 and F2 are not pressed again here: a keyboard sends their
+      // key-down too, so that would queue them twice.
+      // Shift does not matter here: a digit pressed before Shift went down is let go too.
+      int code = keyCode(event.key.keysym.sym, static_cast<uint16_t>(event.key.keysym.mod & ~KMOD_SHIFT));
+      if (code > 0) game.keyReleased(code);
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      int codes[kMaxTypedCodes];
+      int n = textCodes(event.text.text, static_cast<uint16_t>(SDL_GetModState()), keyDigit_, codes, kMaxTypedCodes);
+      keyDigit_ = 0;
+      for (int i = 0; i < n; i++) {
+        game.keyPressed(codes[i]);
+        game.keyReleased(codes[i]);
+      }
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) return true;
+      storeStylus(game, event.button.x, event.button.y, scale);
+      game.keyPressed(kKeyAction);
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return true;
+      storeStylus(game, event.button.x, event.button.y, scale);
+      game.keyReleased(kKeyAction);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,56 @@
+// sdl_shell.h -- the windowed game: start-up in order, the game thread, and the window thread's event loop.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <thread>
+
+#include "game/golf.h"
+#include "runtime/object.h"
+#include "shell/instance_lock.h"
+#include "shell/sdl_input.h"
+#include "shell/sdl_device.h"
+#include "shell/sdl_window.h"
+#include "shell/shell_options.h"
+
+class SdlShell {
+ public:
+  SdlShell() = default;
+  SdlShell(const SdlShell&) = delete;
+  SdlShell& operator=(const SdlShell&) = delete;
+  // Stops and joins the game thread if it still runs, and shuts SDL down.
+  ~SdlShell();
+
+  // Start-up, on the thread that will be the window thread: the folders, the
+  // device kind, the single-instance lock, SDL and the window, the display,
+  // the game (title state, sized), and the game thread. -1 when the game is
+  // running; otherwise the exit status to end with at once (a message has
+  // been printed).
+  int start(const ShellOptions& options);
+
+  // The window thread's handling of one event: input to the game, sizes to
+  // Golf::setSize, frames to the screen. False once the window should close.
+  bool handle(const SDL_Event& event);
+
+  // The event loop, until the window is closed or the game exits; then the
+  // game is stopped and its thread joined. Returns the exit status, 0.
+  int loop();
+
+  Golf& game() { return *game_; }
+  SdlWindow& window() { return *window_; }
+  long presentCount() const { return presentCount_; }
+
+ private:
+  void finish();
+
+  InstanceLock lock_;
+  bool sdlStarted_ = false;
+  Uint32 presentEvent_ = 0;
+  std::unique_ptr<SdlDevice> device_;
+  std::unique_ptr<SdlWindow> window_ = std::make_unique<SdlWindow>();
+  Ref<Golf> game_;
+  InputRouter input_;
+  std::thread gameThread_;
+  long presentCount_ = 0;
+};

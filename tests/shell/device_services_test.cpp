@@ -1,0 +1,127 @@
+// device_services_test.cpp -- folders, the single-instance lock and sound cues on the desktop.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "shell/folders.h"
+#include "shell/instance_lock.h"
+#include "shell/sound_player.h"
+
+namespace {
+
+TEST(Folders, ProgramFolderKeepsTheTrailingSeparator) {
+  EXPECT_EQ(folderOfPath("/opt/tolvane/bin/tolvane"), "/opt/tolvane/bin/");
+  EXPECT_EQ(folderOfPath("/tolvane"), "/");
+  EXPECT_EQ(folderOfPath("tolvane"), "");
+  std::string self = executableFolder();
+  ASSERT_FALSE(self.empty());
+  EXPECT_EQ(self.front(), '/');
+  EXPECT_EQ(self.back(), '/');
+}
+
+TEST(Folders, SaveFolderFollowsXdgThenHome) {
+  std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(defaultSaveFolder(), "/data/home/tolvane/");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(defaultSaveFolder(), "/home/p/.local/share/tolvane/");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(defaultSaveFolder(), "/home/p/.local/share/tolvane/");
+  if (!oldData.empty()) setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
+  std::string path = ::testing::TempDir() + "tolvane-lock-test.lock";
+  {
+    InstanceLock first;
+    ASSERT_TRUE(first.acquire(path));
+    InstanceLock second;
+    EXPECT_FALSE(second.acquire(path));
+  }
+  InstanceLock third;
+  EXPECT_TRUE(third.acquire(path)) << "the lock must go with its holder";
+  std::remove(path.c_str());
+}
+
+// A mono 16-bit WAV of the given length, a quiet square wave.
+std::string writeWav(const std::string& name, int milliseconds) {
+  const int rate = 22050;
+  int samples = rate * milliseconds / 1000;
+  std::vector<int16_t> data(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; i++) data[i] = (i / 50) % 2 ? 3000 : -3000;
+  std::string path = ::testing::TempDir() + name;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  uint32_t bytes = static_cast<uint32_t>(samples * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  out.write(reinterpret_cast<const char*>(data.data()), bytes);
+  return path;
+}
+
+class SoundPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(SoundPlayerTest, ANewCueIsMixedWithTheOneStillSounding) {
+  std::string incup = writeWav("incup", 2000);
+  std::string music = writeWav("music", 2000);
+  SoundPlayer player;
+  ASSERT_TRUE(player.play(incup));
+  ASSERT_TRUE(player.play(music));
+  EXPECT_EQ(player.playingCount(), 2) << "the second cue must not cut off the first";
+  ASSERT_TRUE(player.play(incup));  // the same cue again plays from its kept copy
+  EXPECT_EQ(player.playingCount(), 3);
+  std::remove(incup.c_str());
+  std::remove(music.c_str());
+}
+
+TEST_F(SoundPlayerTest, AFinishedCueLeavesTheMix) {
+  std::string hit = writeWav("hit", 30);
+  SoundPlayer player;
+  ASSERT_TRUE(player.play(hit));
+  for (int waited = 0; waited < 3000 && player.playingCount() > 0; waited += 10) SDL_Delay(10);
+  EXPECT_EQ(player.playingCount(), 0);
+  std::remove(hit.c_str());
+}
+
+TEST_F(SoundPlayerTest, MissingOrBrokenFilesPlayNothingButSucceed) {
+  std::string broken = ::testing::TempDir() + "swing";
+  std::ofstream(broken) << "not a wave file";
+  SoundPlayer player;
+  EXPECT_TRUE(player.play(::testing::TempDir() + "no-such-cue"));
+  EXPECT_TRUE(player.play(broken));
+  EXPECT_EQ(player.playingCount(), 0);
+  std::remove(broken.c_str());
+}
+
+TEST_F(SoundPlayerTest, NoAudioDeviceMeansFalse) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::string hit = writeWav("hit2", 30);
+  SoundPlayer player;
+  EXPECT_FALSE(player.play(hit));
+  EXPECT_FALSE(player.play(hit)) << "a device that failed to open is not retried on every cue";
+  std::remove(hit.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// end_to_end_test.cpp -- the built tolvane program: exit statuses, headless screenshots, no display, a second instance.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "png_read.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  std::string out, err;
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string binary() {
+  const char* path = std::getenv("TOLVANE_BINARY");
+  return path ? path : "";
+}
+
+// Starts tolvane with args; env entries "NAME=value" are set and "NAME" alone
+// is removed. Returns the child's pid; its output goes to the two files.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& input,
+            const std::string& outPath, const std::string& errPath) {
+  std::string inPath = ::testing::TempDir() + "tolvane-e2e-stdin-" + std::to_string(getpid());
+  std::ofstream(inPath) << input;
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) {
+      size_t eq = e.find('=');
+      if (eq == std::string::npos)
+        unsetenv(e.c_str());
+      else
+        setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    int in = open(inPath.c_str(), O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    std::string program = binary();
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits at most 30 s: a program that does not end is killed and counts as not exiting.
+Outcome finish(pid_t pid, const std::string& outPath, const std::string& errPath) {
+  Outcome o;
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; waited < 30000 && (done = waitpid(pid, &status, WNOHANG)) == 0; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    status = -1;
+  }
+  if (done != 0 && WIFEXITED(status)) o.status = WEXITSTATUS(status);
+  o.out = readAll(outPath);
+  o.err = readAll(errPath);
+  return o;
+}
+
+Outcome runTolvane(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                   const std::string& input = "") {
+  std::string base = ::testing::TempDir() + "tolvane-e2e-" + std::to_string(getpid());
+  return finish(spawn(args, env, input, base + ".out", base + ".err"), base + ".out", base + ".err");
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (binary().empty()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
+    saveDir = ::testing::TempDir() + "tolvane-e2e-save/";
+  }
+  std::string saveDir;
+};
+
+TEST_F(EndToEnd, HeadlessScreenshotIsA240By320Gradient) {
+  std::string png = ::testing::TempDir() + "tolvane-e2e.png";
+  std::string script = ::testing::TempDir() + "tolvane-e2e-script.txt";
+  std::remove(png.c_str());
+  std::ofstream(script) << "# the title screen\n100 screenshot " << png << "\n200 quit\n";
+  Outcome o = runTolvane({"--headless", "--script", script, "--save-dir", saveDir});
+  ASSERT_EQ(o.status, 0) << o.err;
+  RgbImage image;
+  ASSERT_TRUE(readPng(png, &image));
+  EXPECT_EQ(image.width, 240);
+  EXPECT_EQ(image.height, 320);
+  EXPECT_EQ(image.at(0, 0), 0x005995) << std::hex << image.at(0, 0);
+  int32_t bottom = image.at(0, 319);
+  EXPECT_NEAR((bottom >> 16) & 0xff, 0x33, 8) << std::hex << bottom;
+  EXPECT_NEAR((bottom >> 8) & 0xff, 0x99, 8) << std::hex << bottom;
+  EXPECT_NEAR(bottom & 0xff, 0xff, 8) << std::hex << bottom;
+  std::remove(png.c_str());
+}
+
+TEST_F(EndToEnd, ScriptFromStandardInputWithTraceAndAGameSizeOfOne) {
+  std::string png = ::testing::TempDir() + "tolvane-e2e-small.png";
+  Outcome o = runTolvane({"--headless", "--script", "-", "--trace", "--size", "176x220", "--save-dir", saveDir}, {},
+                         "50 screenshot " + png + "\n60 quit\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("0 state 7\n", 0), 0u) << o.out;
+  RgbImage image;
+  ASSERT_TRUE(readPng(png, &image));
+  EXPECT_EQ(image.width, 176);
+  EXPECT_EQ(image.height, 220);
+  std::remove(png.c_str());
+}
+
+TEST_F(EndToEnd, MaxMsEndsARunWithoutScript) {
+  auto start = std::chrono::steady_clock::now();
+  Outcome o = runTolvane({"--headless", "--max-ms", "60000", "--save-dir", saveDir});
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_LT(ms, 3000) << "a virtual minute took " << ms << " ms including start-up";
+}
+
+TEST_F(EndToEnd, BadInputGivesOneLineAndStatusTwo) {
+  std::string script = ::testing::TempDir() + "tolvane-e2e-bad.txt";
+  std::ofstream(script) << "100 key enter\n200 key Enter\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--size", "12x12"},
+      {"--scale"},
+      {"--headless"},
+      {"--headless", "--script", script},
+      {"--headless", "--script", "/nonexistent/script.txt"},
+  };
+  for (const auto& args : cases) {
+    Outcome o = runTolvane(args);
+    EXPECT_EQ(o.status, 2) << ::testing::PrintToString(args) << ": " << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+  Outcome o = runTolvane({"--headless", "--script", script});
+  EXPECT_NE(o.err.find("line 2: unknown key 'Enter'"), std::string::npos) << o.err;
+}
+
+TEST_F(EndToEnd, HelpAndVersion) {
+  Outcome help = runTolvane({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  Outcome version = runTolvane({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("tolvane ") + TOLVANE_VERSION + "\n");
+}
+
+TEST_F(EndToEnd, WithoutADisplayItSaysSoAndPointsToHeadless) {
+  std::string runtime = ::testing::TempDir() + "tolvane-e2e-nodisplay-" + std::to_string(getpid());
+  mkdir(runtime.c_str(), 0700);
+  Outcome o = runTolvane({"--save-dir", saveDir},
+                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime});
+  EXPECT_NE(o.status, 0);
+  EXPECT_NE(o.status, -1) << "it must exit, not crash";
+  EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+}
+
+TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZero) {
+  // The dummy video driver needs no display, so the first instance really runs.
+  std::string runtime = ::testing::TempDir() + "tolvane-e2e-runtime-" + std::to_string(getpid());
+  mkdir(runtime.c_str(), 0700);
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + runtime};
+  std::string base = ::testing::TempDir() + "tolvane-e2e-first";
+  pid_t first = spawn({"--save-dir", saveDir}, env, "", base + ".out", base + ".err");
+  // Wait until the first holds the lock.
+  std::string lockPath = runtime + "/tolvane.lock";
+  bool held = false;
+  for (int i = 0; i < 200 && !held; i++) {
+    int fd = open(lockPath.c_str(), O_RDWR);
+    if (fd >= 0) {
+      held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+      if (!held) flock(fd, LOCK_UN);
+      close(fd);
+    }
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(held) << "the first instance never took the lock: " << readAll(base + ".err");
+  Outcome second = runTolvane({"--save-dir", saveDir}, env);
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err, "tolvane: already running\n");
+  // The first is still running: end it (SIGTERM reaches SDL as a quit) and see it exit cleanly.
+  int status = 0;
+  EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance ended early: " << readAll(base + ".err");
+  kill(first, SIGTERM);
+  Outcome firstOutcome = finish(first, base + ".out", base + ".err");
+  EXPECT_EQ(firstOutcome.status, 0) << firstOutcome.err;
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// headless_runner_test.cpp -- the real game run headless: virtual time, scripted and injected input, screenshots, the trace.
+#include "shell/headless_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "png_read.h"
+#include "shell/key_mapping.h"
+
+namespace {
+
+constexpr int32_t kGradientTop = 0x005995;
+constexpr int32_t kGradientBottom = 0x3399ff;
+
+HeadlessConfig configWith(const std::string& script) {
+  HeadlessConfig config;
+  ParsedScript parsed = parseScript(script);
+  EXPECT_EQ(parsed.error, "");
+  config.script = parsed.events;
+  config.saveFolder = ::testing::TempDir() + "headless-runner-save/";
+  return config;
+}
+
+int channelDistance(int32_t a, int32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int d = std::abs(((a >> shift) & 0xff) - ((b >> shift) & 0xff));
+    if (d > worst) worst = d;
+  }
+  return worst;
+}
+
+TEST(HeadlessRunner, ScreenshotShowsTheTitleGradient) {
+  std::string path = ::testing::TempDir() + "headless-title.png";
+  std::remove(path.c_str());
+  HeadlessRunner runner(configWith("200 screenshot " + path + "\n300 quit\n"));
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  RgbImage image;
+  ASSERT_TRUE(readPng(path, &image)) << "no PNG at " << path;
+  ASSERT_EQ(image.width, 240);
+  ASSERT_EQ(image.height, 320);
+  // Columns away from the title picture in the middle.
+  for (int x : {0, 239}) {
+    EXPECT_EQ(image.at(x, 0), kGradientTop) << std::hex << "top of column " << std::dec << x;
+    EXPECT_LE(channelDistance(image.at(x, 319), kGradientBottom), 8)
+        << std::hex << "bottom pixel " << image.at(x, 319) << ", expected near " << kGradientBottom;
+    for (int y = 1; y < 320; y++) {
+      int32_t above = image.at(x, y - 1), here = image.at(x, y);
+      ASSERT_GE(here & 0xff, above & 0xff) << "blue falls at row " << y;
+      ASSERT_GE((here >> 16) & 0xff, (above >> 16) & 0xff) << "red falls at row " << y;
+    }
+  }
+  std::remove(path.c_str());
+}
+
+TEST(HeadlessRunner, AMinuteOfVirtualTimeTakesWellUnderASecond) {
+  HeadlessConfig config = configWith("");
+  config.maxMs = 60000;
+  HeadlessRunner runner(std::move(config));
+  std::vector<int64_t> frames;
+  runner.onFrame = [&](HeadlessRunner& r) { frames.push_back(r.nowMs()); };
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runner.run(), 0);
+  auto wallMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(runner.nowMs(), 60000);
+  EXPECT_LT(runner.nowMs(), 60000 + 1000) << "the run went on long after --max-ms";
+  EXPECT_LT(wallMs, 1000) << "a virtual minute took " << wallMs << " ms of real time";
+  ASSERT_GT(frames.size(), 100u);
+  // The clock moved only by the game's sleeps: the frame pacing of 16 ms.
+  EXPECT_EQ(frames[0] % 16, 0) << "first frame at " << frames[0];
+  for (size_t i = 1; i < frames.size(); i++)
+    ASSERT_GT(frames[i], frames[i - 1]) << "frame " << i;
+  EXPECT_EQ(frames[10] - frames[9], 16);
+}
+
+TEST(HeadlessRunner, ScriptEventsArriveAtTheirTimes) {
+  HeadlessRunner runner(configWith(
+      "100 key N\n"
+      "150 resize 320x240\n"
+      "200 tap 120 200\n"
+      "400 quit\n"
+      "500 key N\n"));
+  int64_t keyAt = -1, tapAt = -1, resizedAt = -1;
+  int tapX = -1, tapY = -1;
+  runner.onFrame = [&](HeadlessRunner& r) {
+    Golf& g = r.game();
+    if (resizedAt < 0 && g.getWidth() == 320 && g.getHeight() == 240) resizedAt = r.nowMs();
+    for (int code; (code = g.nextKey()) != 0;) {
+      if (code == 'N' && keyAt < 0) keyAt = r.nowMs();
+      if (code == 5 && tapAt < 0) {
+        tapAt = r.nowMs();
+        tapX = g.stylusX.load();
+        tapY = g.stylusY.load();
+      }
+    }
+  };
+  ASSERT_EQ(runner.run(), 0);
+  EXPECT_GE(keyAt, 100);
+  EXPECT_LT(keyAt, 100 + 16);
+  EXPECT_GE(tapAt, 200);
+  EXPECT_LT(tapAt, 200 + 16);
+  EXPECT_EQ(tapX, 120);
+  EXPECT_EQ(tapY, 200);
+  // The game applies a new size at the start of its next frame.
+  EXPECT_GE(resizedAt, 150);
+  EXPECT_LT(resizedAt, 150 + 3 * 16);
+  EXPECT_GE(runner.nowMs(), 400);
+  EXPECT_LT(runner.nowMs(), 400 + 16) << "quit must end the run";
+}
+
+TEST(HeadlessRunner, InjectedInputReachesTheGamesQueue) {
+  HeadlessConfig config = configWith("");
+  config.maxMs = 1000;
+  HeadlessRunner runner(std::move(config));
+  std::vector<std::string> failures;
+  int frames = 0;
+  runner.onFrame = [&](HeadlessRunner& r) {
+    Golf& g = r.game();
+    if (++frames != 3) return;
+    while (g.nextKey() != 0) {
+    }
+    r.press(kKeyLeft);
+    if (!g.isKeyDown(kKeyLeft)) failures.push_back("left not held after press");
+    if (g.nextKey() != kKeyLeft) failures.push_back("left not queued");
+    r.release(kKeyLeft);
+    if (g.isKeyDown(kKeyLeft)) failures.push_back("left still held after release");
+    r.type("N7 ");
+    int want[] = {'N', '7', ' '};
+    for (int code : want) {
+      int got = g.nextKey();
+      if (got != code) failures.push_back("typed " + std::to_string(code) + " but queued " + std::to_string(got));
+    }
+    if (g.isKeyDown('7')) failures.push_back("a typed digit stays held");
+    r.type("\xc3\xa9");  // a character above 127 comes out as a negative code
+    int accented = g.nextKey();
+    if (accented != -23) failures.push_back("typed U+00E9 but queued " + std::to_string(accented));
+    r.stop();
+  };
+  ASSERT_EQ(runner.run(), 0);
+  EXPECT_EQ(frames, 3) << "stop() must end the run at once";
+  EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
+TEST(HeadlessRunner, TraceStartsInTheTitleState) {
+  std::FILE* trace = std::tmpfile();
+  ASSERT_NE(trace, nullptr);
+  HeadlessConfig config = configWith("100 quit\n");
+  config.trace = trace;
+  HeadlessRunner runner(std::move(config));
+  int lastState = -1;
+  runner.onFrame = [&](HeadlessRunner& r) { lastState = r.game().state; };
+  ASSERT_EQ(runner.run(), 0);
+  std::rewind(trace);
+  char line[128] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, trace), nullptr);
+  EXPECT_STREQ(line, "0 state 7\n");
+  // Every later line is a state change or a cue, and the last state traced is the game's.
+  std::string last = line;
+  while (std::fgets(line, sizeof line, trace)) {
+    std::string s = line;
+    EXPECT_TRUE(s.find(" state ") != std::string::npos || s.find(" sound ") != std::string::npos) << s;
+    if (s.find(" state ") != std::string::npos) last = s;
+  }
+  EXPECT_EQ(last.substr(last.find(" state ") + 7), std::to_string(lastState) + "\n");
+  std::fclose(trace);
+}
+
+TEST(HeadlessRunner, AFailedScreenshotEndsTheRunAndNamesItsLine) {
+  HeadlessRunner runner(configWith("# first\n50 screenshot /nonexistent-folder/x.png\n900 quit\n"));
+  EXPECT_EQ(runner.run(), 1);
+  EXPECT_EQ(runner.error().rfind("line 2: ", 0), 0u) << runner.error();
+  EXPECT_LT(runner.nowMs(), 900);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// key_mapping_test.cpp -- the desktop keyboard's translation into game key codes.
+#include "shell/key_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KeyCase {
+  SDL_Keycode key;
+  uint16_t mod;
+  int code;
+};
+
+TEST(KeyMapping, KeysGiveTheirGameCodes) {
+  const KeyCase cases[] = {
+      {SDLK_LEFT, 0, 1},        {SDLK_RIGHT, 0, 2},      {SDLK_UP, 0, 3},         {SDLK_DOWN, 0, 4},
+      {SDLK_RETURN, 0, 5},      {SDLK_KP_ENTER, 0, 5},   {SDLK_F1, 0, 5},         {SDLK_F2, 0, 6},
+      {SDLK_ESCAPE, 0, 7},      {SDLK_0, 0, '0'},        {SDLK_7, 0, '7'},        {SDLK_9, 0, '9'},
+      {SDLK_KP_0, 0, '0'},      {SDLK_KP_1, 0, '1'},     {SDLK_KP_5, 0, '5'},     {SDLK_KP_9, 0, '9'},
+      // A shifted digit types another character, which comes as text.
+      {SDLK_7, KMOD_LSHIFT, 0},  {SDLK_3, KMOD_RSHIFT, 0},  {SDLK_KP_3, KMOD_LSHIFT, '3'},
+      // Keys that arrive as typed text instead, or not at all.
+      {SDLK_SPACE, 0, 0},       {SDLK_n, 0, 0},          {SDLK_KP_MULTIPLY, 0, 0}, {SDLK_F3, 0, 0},
+      {SDLK_LSHIFT, 0, 0},      {SDLK_BACKSPACE, 0, 0},
+      // Swallowed chords, and the same letters without Ctrl.
+      {SDLK_q, KMOD_LCTRL, 0},  {SDLK_a, KMOD_RCTRL, 0}, {SDLK_q, 0, 0},
+  };
+  for (const KeyCase& c : cases)
+    EXPECT_EQ(keyCode(c.key, c.mod), c.code) << "key " << SDL_GetKeyName(c.key) << " mod " << c.mod;
+}
+
+TEST(KeyMapping, OnlyCtrlQAndCtrlAAreSwallowed) {
+  EXPECT_TRUE(isSwallowedChord(SDLK_q, KMOD_LCTRL));
+  EXPECT_TRUE(isSwallowedChord(SDLK_a, KMOD_RCTRL | KMOD_LSHIFT));
+  EXPECT_FALSE(isSwallowedChord(SDLK_q, 0));
+  EXPECT_FALSE(isSwallowedChord(SDLK_w, KMOD_LCTRL));
+  EXPECT_FALSE(isSwallowedChord(SDLK_RETURN, KMOD_LCTRL));
+}
+
+struct TextCase {
+  const char* text;
+  uint16_t mod;
+  int keyDigit;
+  std::vector<int> codes;
+};
+
+TEST(KeyMapping, TypedTextGivesSignedCharacterCodes) {
+  const TextCase cases[] = {
+      {"N", 0, 0, {78}},
+      {"n", 0, 0, {110}},
+      {" ", 0, 0, {32}},
+      {"*#", 0, 0, {42, 35}},
+      {"7", 0, '7', {}},       // its key-down already pressed it
+      {"7", 0, 0, {'7'}},      // a digit no key event delivered (Shift+& on some keyboards)
+      {"77", 0, '7', {'7'}},   // only the one character that key typed is dropped
+      {"3", 0, '7', {'3'}},
+      {"a1b", 0, 0, {97, '1', 98}},
+      {"\r", 0, 0, {}},
+      {"\x1b", 0, 0, {}},
+      {"\xc3\xa9", 0, 0, {-23}},      // U+00E9: code 0xE9, negative as a signed byte
+      {"\xe2\x82\xac", 0, 0, {-84}},  // U+20AC: low 8 bits 0xAC
+      {"\xc3", 0, 0, {-61}},          // a broken sequence is taken byte by byte
+      {"q", KMOD_LCTRL, 0, {}},
+      {"w", KMOD_LCTRL, 0, {119}},
+  };
+  for (const TextCase& c : cases) {
+    int codes[8] = {};
+    int n = textCodes(c.text, c.mod, c.keyDigit, codes, 8);
+    EXPECT_EQ(std::vector<int>(codes, codes + n), c.codes) << "text '" << c.text << "' after key digit " << c.keyDigit;
+  }
+}
+
+TEST(KeyMapping, TextStopsAtTheCodeLimit) {
+  int codes[2] = {};
+  EXPECT_EQ(textCodes("abcdef", 0, 0, codes, 2), 2);
+  EXPECT_EQ(codes[1], 'b');
+}
+
+TEST(KeyMapping, StylusPositionIsDividedByTheScale) {
+  EXPECT_EQ(stylusCoordinate(300, 2), 150);
+  EXPECT_EQ(stylusCoordinate(201, 2), 100);
+  EXPECT_EQ(stylusCoordinate(300, 1), 300);
+  EXPECT_EQ(stylusCoordinate(299, 3), 99);
+}
+
+}  // namespace

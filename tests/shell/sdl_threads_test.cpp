@@ -1,0 +1,118 @@
+// sdl_threads_test.cpp -- the windowed game with two threads under SDL's dummy driver: input, resizes and presents while the game renders.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "shell/sdl_shell.h"
+
+namespace {
+
+class SdlThreads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A lock folder of its own: tests running at once must not see each other as a running game.
+    std::string runtime = ::testing::TempDir() + "sdl-threads-" + std::to_string(getpid());
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    options.saveDir = ::testing::TempDir() + "sdl-threads-save/";
+  }
+  ShellOptions options;
+};
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+SDL_Event mouseEvent(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+// Runs the window loop for about ms of real time.
+void pump(SdlShell& shell, int ms) {
+  Uint32 end = SDL_GetTicks() + static_cast<Uint32>(ms);
+  SDL_Event event;
+  while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+    if (SDL_WaitEventTimeout(&event, 5)) {
+      ASSERT_TRUE(shell.handle(event));
+    }
+  }
+}
+
+TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1) << "the dummy-driver window did not open";
+  EXPECT_EQ(shell.window().scale(), 2);
+  pump(shell, 200);
+  EXPECT_GT(shell.presentCount(), 0) << "the game's first frames never reached the window";
+  EXPECT_EQ(shell.window().textureWidth(), 240);
+  EXPECT_EQ(shell.window().textureHeight(), 320);
+
+  const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_RETURN, SDLK_7, SDLK_F2};
+  for (int round = 0; round < 20; round++) {
+    for (SDL_Keycode k : keys) {
+      SDL_Event down = keyEvent(SDL_KEYDOWN, k), up = keyEvent(SDL_KEYUP, k);
+      SDL_PushEvent(&down);
+      SDL_PushEvent(&up);
+    }
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "N *", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    SDL_Event tapDown = mouseEvent(SDL_MOUSEBUTTONDOWN, 300 + round, 200), tapUp = mouseEvent(SDL_MOUSEBUTTONUP, 300 + round, 200);
+    SDL_PushEvent(&tapDown);
+    SDL_PushEvent(&tapUp);
+    // Resizes replace the game's framebuffer on the game thread while the window uploads frames.
+    if (round % 5 == 2) SDL_SetWindowSize(shell.window().window(), 640, 480);
+    if (round % 5 == 4) SDL_SetWindowSize(shell.window().window(), 480, 640);
+    pump(shell, 25);
+  }
+  EXPECT_EQ(shell.game().stylusX.load(), (300 + 19) / 2) << "the tap's position divided by the scale";
+  EXPECT_EQ(shell.game().stylusY.load(), 100);
+
+  SDL_SetWindowSize(shell.window().window(), 640, 480);
+  pump(shell, 300);
+  EXPECT_EQ(shell.window().textureWidth(), 320) << "the game's new size never reached the window";
+  EXPECT_EQ(shell.window().textureHeight(), 240);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+  EXPECT_FALSE(shell.game().isRunning());
+}
+
+TEST_F(SdlThreads, TheWindowShowsTheTitleGradientScaledTwice) {
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1);
+  pump(shell, 300);
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  ASSERT_TRUE(shell.window().readBack(&shown, &w, &h)) << SDL_GetError();
+  ASSERT_EQ(w, 480);
+  ASSERT_EQ(h, 640);
+  EXPECT_EQ(shown[0] & 0xffffff, 0x005995u) << std::hex << shown[0];
+  // Nearest-neighbour doubling: each game row fills two window rows exactly.
+  for (int y = 0; y < h; y += 2) ASSERT_EQ(shown[y * w], shown[(y + 1) * w]) << "rows " << y << " and " << y + 1;
+  uint32_t bottom = shown[(h - 1) * w] & 0xffffff;
+  EXPECT_NEAR(static_cast<int>(bottom & 0xff), 0xff, 8) << std::hex << bottom;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+}
+
+}  // namespace
