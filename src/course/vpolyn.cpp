@@ -25,7 +25,14 @@ constexpr int32_t kFractionMask = 0x7FFF;
 void Vpolyn::setPaletteSize(int32_t n) {
   // Entry 0 (no fill) always exists.
   palette = IntArray(maxOf(n, 1));
+  textureIndex = IntArray(maxOf(n, 1));
   paletteCount = 1;
+}
+
+void Vpolyn::setTexture(int32_t index, Ref<Vilib> library, int32_t image) {
+  textureLibrary = library;
+  if (index < 0 || index >= textureIndex.length) return;
+  textureIndex[index] = image;
 }
 
 void Vpolyn::setPaletteEntry(int32_t index, int32_t value) {

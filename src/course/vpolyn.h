@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "course/fixed.h"
+#include "engine/vilib.h"
 #include "engine/vsprite.h"
 #include "runtime/arrays.h"
 
@@ -31,9 +32,6 @@ inline int32_t crossingDx(int32_t word) { return word >> kCrossingDxShift; }
 // row is a run of constant-fill spans. Drawing and point queries work on
 // that list only. Build: init, addLine (or addEdge) for every edge, then
 // commitEdges; after that draw, colourAt and fillIndexAt.
-//
-// The image library of the fills' textures is not part of this class yet:
-// only the palette side table is kept.
 class Vpolyn : public Vsprite {
  public:
   // The index of value in the palette, appended when absent. Colour 0 is
@@ -58,8 +56,10 @@ class Vpolyn : public Vsprite {
   // left of the direction of travel, fill1 right (y grows downward).
   virtual void addLine(Fixed x0, Fixed y0, Fixed x1, Fixed y1, int32_t fill0, int32_t fill1);
   virtual void setPaletteEntry(int32_t index, int32_t value);
-  // New zeroed palette of n entries with only entry 0 in use.
+  // New zeroed palette and texture tables of n entries, only entry 0 in use.
   virtual void setPaletteSize(int32_t n);
+  // The image library all fills share, and image as the texture of fill index.
+  virtual void setTexture(int32_t index, Ref<Vilib> library, int32_t image);
 
   void setSize(int32_t w, int32_t h) override;
   // Renders the shape into the clip rectangle [x0, x1) x [y0, y1), which lies
@@ -82,6 +82,8 @@ class Vpolyn : public Vsprite {
 
   IntArray palette;  // value per fill index: 0x00RRGGBB (or a height byte); entry 0 is no fill
   int32_t paletteCount = 0;
+  IntArray textureIndex;     // per fill index, an image number in textureLibrary
+  Ref<Vilib> textureLibrary;  // shared by all fills
   IntArray edges;  // the edge store of crossing words
   int32_t edgeCapacity = 0;
   IntArray rowStart;  // height + 1 entries: index in edges of each row's first crossing

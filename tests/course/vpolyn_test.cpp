@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/vdisplay.h"
+
 namespace {
 
 constexpr Fixed kPx = 0x8000;  // one pixel in Fixed
@@ -200,6 +202,19 @@ TEST(VpolynPalette, AddColourFindsAppendsAndStopsWhenFull) {
   poly->init(4, 4, 4, 3);
   EXPECT_EQ(poly->paletteCount, 1);
   EXPECT_EQ(poly->palette[1], 0);
+}
+
+TEST(VpolynPalette, TexturesShareOneLibrary) {
+  Ref<Vpolyn> poly = makePoly(4, 4, 4, 3);
+  Ref<Vilib> library = make<Vilib>(make<Vdisplay>(), String::literal("no-such-library"), 0);
+  poly->setTexture(1, library, 5);
+  poly->setTexture(2, library, 7);
+  EXPECT_EQ(poly->textureLibrary, library);
+  EXPECT_EQ(poly->textureIndex[1], 5);
+  EXPECT_EQ(poly->textureIndex[2], 7);
+  poly->setPaletteSize(5);
+  EXPECT_EQ(poly->textureIndex.length, 5);
+  EXPECT_EQ(poly->textureIndex[1], 0) << "a new table starts zeroed";
 }
 
 // A diamond and a square hole, fill 2 inside and 3 in the hole.
