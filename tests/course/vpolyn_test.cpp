@@ -365,7 +365,7 @@ TEST(VpolynDraw, HalfPixelEdgeBlendsHalfAndHalf) {
 
 // A sloped crossing shares each pixel it cuts by the area on either side of
 // the edge: first, inner and last pixels of an edge from x = 0.5 to 3.5.
-TEST(VpolynDraw, CoverageFollowsTheAreaLeftOfTheEdge) {
+TEST(VpolynDraw, CoverageFollowsTheAreaOnEachSideOfTheEdge) {
   Ref<Vpolyn> poly = makePoly(6, 1, 16, 4);
   int32_t white = poly->addColour(0xFFFFFF);
   // One row; the edge runs from x = 0.5 at the top to 3.5 at the bottom,
