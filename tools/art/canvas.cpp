@@ -16,9 +16,9 @@ uint32_t* row(const Canvas& canvas, int y) {
   return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(canvas.surface));
 }
 
-// A 5-bit channel shown in 8 bits with its top bits repeated below, so that
-// both truncating (>> 3) and rounding readers get the same 5 bits back.
-int expand5(int c5) { return (c5 << 3) | (c5 >> 2); }
+// A 5-bit channel as the game's decoder shows it: the low 3 bits are 0. The
+// library writer rounds to the nearest 5-bit value, which gives it back.
+int expand5(int c5) { return c5 << 3; }
 
 }  // namespace
 

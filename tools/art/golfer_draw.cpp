@@ -202,12 +202,13 @@ Picture drawGolferFrame(const Build& b, const Skeleton& k) {
 
   // Hips: trousers' seat, or a skirt flaring to a hem above the knees.
   Vec3 waist = k.pelvis + k.spine * (0.1 * s);
-  parts.push_back({depthOf(k.pelvis) + 0.03, [=, &b](cairo_t* c) {
+  // Drawn over the tops of both thighs, which it covers.
+  parts.push_back({depthOf(k.pelvis) - 0.25, [=, &b](cairo_t* c) {
                      std::vector<Point> pts;
                      ring(pts, waist, k.hipSide * (b.waistHalf * s), k.hipFront * (b.waistDepth * s));
                      if (b.skirt) {
-                       Vec3 hem = k.pelvis + Vec3{0.02, -0.24, 0} * s + (k.leadKnee + k.trailKnee - k.pelvis * 2) * 0.15;
-                       ring(pts, hem, k.hipSide * (b.waistHalf * 1.45 * s), k.hipFront * (b.waistDepth * 1.7 * s));
+                       Vec3 hem = k.pelvis + Vec3{0.03, -0.21, 0} * s;
+                       ring(pts, hem, k.hipSide * (b.waistHalf * 1.3 * s), k.hipFront * (b.waistDepth * 1.4 * s));
                      } else {
                        ring(pts, k.leadHip - Vec3{0, 0.05, 0} * s, k.hipSide * (b.thighWidth * 0.5 * s),
                             k.hipFront * (b.thighWidth * 0.55 * s));

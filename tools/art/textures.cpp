@@ -6,7 +6,8 @@
 // a texel is enlarged some twenty times right in front of the ball, and
 // shrunk to a fraction of a pixel far away. Everything is periodic in 32:
 // noise comes from a lattice that wraps, strokes are drawn nine times, once
-// for each neighbouring tile.
+// for each neighbouring tile. Stripes and checks keep their edges off the
+// tile's border, so a border with a step in it can only be a seam.
 #include "textures.h"
 
 #include <cmath>
@@ -119,7 +120,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       // run down the map, with soft edges the filter would blur anyway.
       Palette pal = paletteOf(p, "fairway");
       fillByTone(canvas, pal, [](int x, int y) {
-        double band = std::sin((x + 0.5) * 2 * M_PI / kTextureSize);
+        double band = std::sin((x + 0.5 - 8) * 2 * M_PI / kTextureSize);
         band = std::fmax(-1.0, std::fmin(1.0, band * 2.5)) * 0.55;
         return band + fractal(x, y, 21, 8, 2) * 0.5;
       });
@@ -163,7 +164,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       // Closely mown, in a fine check of the mower's two directions.
       Palette pal = paletteOf(p, "tee");
       fillByTone(canvas, pal, [](int x, int y) {
-        double check = (((x / 8) + (y / 8)) & 1) ? 0.3 : -0.3;
+        double check = ((((x + 4) / 8) + ((y + 4) / 8)) & 1) ? 0.3 : -0.3;
         return check + fractal(x, y, 51, 8, 2) * 0.6;
       });
       break;
