@@ -1,8 +1,9 @@
 // contact_sheet.cpp -- lays every picture of a library manifest out on one PNG to be looked at: enlarged, anchors marked, golfer frames in order, textures tiled.
 //
-//   artsheet MANIFEST OUT.png [male|female]
+//   artsheet MANIFEST OUT.png [male|female|aim|textures]
 //
-// With a third argument only that golfer's frames are laid out, larger.
+// With a third argument only that golfer's frames are laid out, larger, or
+// only the aiming-screen mock-ups, or only the textures.
 //
 // It reads the PNGs the manifest names, so it shows exactly what goes into
 // the library. Rows: the title; the ground textures alone and as 4 x 4
@@ -11,6 +12,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,7 +35,7 @@ struct Entry {
 
 constexpr int kGolferFirst = 13;
 constexpr int kGolferFrames = 23;
-constexpr int kSheetWidth = 1600;
+constexpr int kSheetWidth = 1900;
 constexpr int kSheetMaxHeight = 8000;
 
 // Grass-green ground under the golfers and a checker under the rest, so
@@ -119,6 +122,92 @@ double golferRows(cairo_t* cr, const std::vector<Entry>& entries, int first, dou
   return y;
 }
 
+// Textures 1-7: each enlarged 4 times, then tiled 4 x 4 at 2 times.
+double texturesRow(cairo_t* cr, const std::vector<Entry>& entries, double y) {
+  label(cr, 10, y, "textures 1-7: x4, and 4 x 4 tiles at x2");
+  y += 8;
+  for (int i = 1; i <= 7; ++i) {
+    double x = 10 + (i - 1) * 266;
+    place(cr, entries[i], x, y, 4, false);
+    for (int ty = 0; ty < 4; ++ty) {
+      for (int tx = 0; tx < 4; ++tx) place(cr, entries[i], x + tx * 64, y + 136 + ty * 64, 2, false);
+    }
+    label(cr, x, y + 136 + 256 + 14, std::to_string(i));
+  }
+  y += 136 + 256 + 30;
+
+  return y;
+}
+
+// A mock-up of the aiming screen of a 240 x 320 game, to judge the sizes
+// together: the camera 11 1/3 units behind the ball and 4 1/3 up, horizon
+// row 100, focal length 512; fairway ahead, rough to the sides; the tree and
+// the bag beside the tee, the pin 150 units away, the golfer in frame `frame`.
+void aimingView(cairo_t* cr, const std::vector<Entry>& entries, double x0, double y0, int frame) {
+  constexpr int kWidth = 240, kHeight = 320, kHorizon = 100;
+  constexpr double kEye = 141986.0 / 32768, kBack = 371348.0 / 32768, kFocal = 512;
+  cairo_surface_t* view = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_surface_flush(view);
+  uint32_t* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(view));
+  int stride = cairo_image_surface_get_stride(view) / 4;
+  auto texel = [&](int kind, double u, double v) {
+    cairo_surface_t* t = entries[kind].image;
+    cairo_surface_flush(t);
+    const uint32_t* tp = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(t));
+    int ts = cairo_image_surface_get_stride(t) / 4;
+    int iu = static_cast<int>(std::floor(u * 2)) & 31, iv = static_cast<int>(std::floor(v * 2)) & 31;
+    return tp[iv * ts + iu];
+  };
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint32_t c;
+      if (y <= kHorizon) {
+        double t = static_cast<double>(y) / (kHorizon + 10);
+        int r = static_cast<int>(0x00 + (0x33 - 0x00) * t), g = static_cast<int>(0x59 + (0x99 - 0x59) * t),
+            b = static_cast<int>(0x95 + (0xff - 0x95) * t);
+        c = (r << 16) | (g << 8) | b;
+      } else {
+        double depth = kFocal * kEye / (y - kHorizon);
+        double wz = depth - kBack, wx = (x - kWidth / 2.0) * depth / kFocal;
+        int kind = std::fabs(wx) > 14 + wz * 0.05 ? 7 : (wz > -2 && wz < 4 && std::fabs(wx) < 6) ? 5 : 2;
+        if (wz > 140 && wz < 170 && std::fabs(wx - 3) < 14) kind = 4;
+        if (wz > 110 && wz < 125 && wx > 10 && wx < 22) kind = 6;
+        c = texel(kind, wx, wz);
+      }
+      px[y * stride + x] = c;
+    }
+  }
+  cairo_surface_mark_dirty(view);
+  cairo_t* vc = cairo_create(view);
+  // image, across, ahead, world height, smallest and largest scale, opacity
+  struct Sprite {
+    int image;
+    double across, ahead, height, minScale, maxScale, opacity;
+  };
+  const Sprite sprites[] = {{8, 3, 150, 2, 0.125, 1e9, 1}, {9, -4, 2.667, 6.667, 0, 1e9, 1},
+                            {10, 3.333, 2.667, 1, 0, 1e9, 1}, {12, 0, 0, 0.111, 0.625, 1e9, 0.5},
+                            {11, 0, 0, 0.111, 0.625, 1e9, 1}, {frame, 0, 0, 2, 1, 1, 1}};
+  for (const Sprite& s : sprites) {
+    const Entry& e = entries[s.image];
+    double depth = kBack + s.ahead;
+    int h = cairo_image_surface_get_height(entries[s.image == frame ? 30 : s.image].image);
+    double scale = std::clamp(s.height / h * kFocal / depth, s.minScale, s.maxScale);
+    double sx = kWidth / 2.0 + s.across * kFocal / depth, sy = kHorizon + kEye * kFocal / depth;
+    cairo_save(vc);
+    cairo_translate(vc, std::round(sx - e.anchorX * scale), std::round(sy - e.anchorY * scale));
+    cairo_scale(vc, scale, scale);
+    cairo_set_source_surface(vc, e.image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(vc), CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(vc, s.opacity);
+    cairo_restore(vc);
+  }
+  cairo_destroy(vc);
+  cairo_set_source_surface(cr, view, x0, y0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_surface_destroy(view);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +233,22 @@ int main(int argc, char** argv) {
   cairo_paint(cr);
 
   double y = 10;
-  if (!only.empty()) {
+  if (only == "textures") {
+    y = texturesRow(cr, entries, y);
+  } else if (only == "aim") {
+    aimingView(cr, entries, 10, 10, kGolferFirst);
+    cairo_save(cr);
+    cairo_translate(cr, 270, 10);
+    cairo_scale(cr, 2, 2);
+    aimingView(cr, entries, 0, 0, kGolferFirst + 6);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 790, 10);
+    cairo_scale(cr, 2, 2);
+    aimingView(cr, entries, 0, 0, kGolferFirst + kGolferFrames + 17);
+    cairo_restore(cr);
+    y = 660;
+  } else if (!only.empty()) {
     int first = only == "male" ? kGolferFirst : kGolferFirst + kGolferFrames;
     y = golferRows(cr, entries, first, y, only, 4);
   } else {
@@ -164,18 +268,7 @@ int main(int argc, char** argv) {
   }
   y += th * 2 + 20;
 
-  // Textures 1-7: each enlarged 4 times, then tiled 4 x 4 at 2 times.
-  label(cr, 10, y, "textures 1-7: x4, and 4 x 4 tiles at x2");
-  y += 8;
-  for (int i = 1; i <= 7; ++i) {
-    double x = 10 + (i - 1) * 270;
-    place(cr, entries[i], x, y, 4, false);
-    for (int ty = 0; ty < 4; ++ty) {
-      for (int tx = 0; tx < 4; ++tx) place(cr, entries[i], x + tx * 64, y + 136 + ty * 64, 2, false);
-    }
-    label(cr, x, y + 136 + 256 + 14, std::to_string(i));
-  }
-  y += 136 + 256 + 30;
+  y = texturesRow(cr, entries, y);
 
   // Props 8-12 enlarged 3 times over a checker.
   label(cr, 10, y, "props 8-12 x3 (the tree x1.5)");
@@ -191,6 +284,23 @@ int main(int argc, char** argv) {
     rowHeight = std::max(rowHeight, h * zoom);
   }
   y += rowHeight + 30;
+
+  // Aiming-screen mock-ups at game size and doubled: the man at address,
+  // at the top, and the woman at the putting stance.
+  label(cr, 10, y, "aiming screen mock-ups, 240 x 320, at game size and doubled");
+  y += 8;
+  aimingView(cr, entries, 10, y, kGolferFirst);
+  cairo_save(cr);
+  cairo_translate(cr, 270, y);
+  cairo_scale(cr, 2, 2);
+  aimingView(cr, entries, 0, 0, kGolferFirst + 6);
+  cairo_restore(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 790, y);
+  cairo_scale(cr, 2, 2);
+  aimingView(cr, entries, 0, 0, kGolferFirst + kGolferFrames + 17);
+  cairo_restore(cr);
+  y += 660;
 
   y = golferRows(cr, entries, kGolferFirst, y, "male 13-35", 3);
   y = golferRows(cr, entries, kGolferFirst + kGolferFrames, y, "female 36-58", 3);

@@ -7,6 +7,7 @@
 // give the same bytes: nothing here reads the clock or a random source.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "golfer_draw.h"
@@ -63,8 +64,17 @@ int main(int argc, char** argv) {
   }
   for (const char* who : {"male", "female"}) {
     Build build = Build::load(assets + "/" + who + ".txt");
-    for (const Pose& pose : swing.frames) {
-      Picture frame = drawGolferFrame(build, poseSkeleton(build, pose));
+    for (size_t i = 0; i < swing.frames.size(); ++i) {
+      const Pose& pose = swing.frames[i];
+      std::vector<Vec3> streak;
+      if (pose.trail > 0 && i > 0) {
+        constexpr int kSteps = 12;
+        for (int s = 0; s <= kSteps; ++s) {
+          double t = 1 - pose.trail + pose.trail * s / kSteps;
+          streak.push_back(poseSkeleton(build, blendPoses(swing.frames[i - 1], pose, t)).clubHead);
+        }
+      }
+      Picture frame = drawGolferFrame(build, poseSkeleton(build, pose), streak);
       out.add(frame);
     }
   }

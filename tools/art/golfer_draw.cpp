@@ -177,9 +177,16 @@ void head(cairo_t* cr, const Build& b, const Skeleton& k) {
 
 }  // namespace
 
-Picture drawGolferFrame(const Build& b, const Skeleton& k) {
+Picture drawGolferFrame(const Build& b, const Skeleton& k, const std::vector<Vec3>& streak) {
   Canvas canvas = makeCanvas(kCanvasWidth, kCanvasHeight);
   cairo_t* cr = canvas.cr;
+  // The swoosh: a pale band along the club head's way, fading toward its
+  // start and widening toward the club, behind the golfer.
+  for (size_t i = 1; i < streak.size(); ++i) {
+    double t = static_cast<double>(i) / (streak.size() - 1);
+    Point a = project(streak[i - 1]), c = project(streak[i]);
+    strokeLine(cr, a, c, 1.0 + 2.5 * t, Colour{0.95, 0.97, 1.0, 0.12 + 0.33 * t});
+  }
   double s = b.scale;
   std::vector<Part> parts;
   auto depthOf = [](Vec3 p) { return p.z; };
@@ -207,8 +214,9 @@ Picture drawGolferFrame(const Build& b, const Skeleton& k) {
                      std::vector<Point> pts;
                      ring(pts, waist, k.hipSide * (b.waistHalf * s), k.hipFront * (b.waistDepth * s));
                      if (b.skirt) {
-                       Vec3 hem = k.pelvis + Vec3{0.03, -0.21, 0} * s;
-                       ring(pts, hem, k.hipSide * (b.waistHalf * 1.3 * s), k.hipFront * (b.waistDepth * 1.4 * s));
+                       // The hem follows the thighs, a little under half way to the knees.
+                       Vec3 hem = k.pelvis + ((k.leadKnee + k.trailKnee) * 0.5 - k.pelvis) * 0.45;
+                       ring(pts, hem, k.hipSide * (b.waistHalf * 1.3 * s), k.hipFront * (b.waistDepth * 1.2 * s));
                      } else {
                        ring(pts, k.leadHip - Vec3{0, 0.05, 0} * s, k.hipSide * (b.thighWidth * 0.5 * s),
                             k.hipFront * (b.thighWidth * 0.55 * s));

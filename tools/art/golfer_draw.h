@@ -2,8 +2,12 @@
 #pragma once
 
 #include "canvas.h"
+#include <vector>
+
 #include "golfer_pose.h"
 
 // The frame as the game shows it at the first aim of a hole: one picture
 // pixel per screen pixel, the anchor where the ball lies.
-Picture drawGolferFrame(const Build& build, const Skeleton& skeleton);
+// streak: the club head's way into this frame (oldest first), drawn as a
+// faint swoosh behind him; empty for none.
+Picture drawGolferFrame(const Build& build, const Skeleton& skeleton, const std::vector<Vec3>& streak);

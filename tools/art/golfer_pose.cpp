@@ -116,7 +116,7 @@ Swing Swing::load(const std::string& path) {
     swing.stances.push_back(st);
   }
   for (const auto& v : p.lines("frame")) {
-    if (v.size() != 10) fail(path + ": a frame has a name, a stance and 8 numbers");
+    if (v.size() != 11) fail(path + ": a frame has a name, a stance and 9 numbers");
     Pose pose;
     pose.name = v[0];
     for (const Stance& st : swing.stances) {
@@ -124,11 +124,25 @@ Swing Swing::load(const std::string& path) {
     }
     if (!pose.stance) fail(path + ": frame " + v[0] + " names no known stance");
     double* fields[] = {&pose.arm, &pose.hinge, &pose.shoulders, &pose.hips,
-                        &pose.tilt, &pose.shift, &pose.heel, &pose.look};
-    for (int i = 0; i < 8; ++i) *fields[i] = Params::toNumber(v[2 + i], path + ": frame " + v[0]);
+                        &pose.tilt, &pose.shift, &pose.heel, &pose.look, &pose.trail};
+    for (int i = 0; i < 9; ++i) *fields[i] = Params::toNumber(v[2 + i], path + ": frame " + v[0]);
     swing.frames.push_back(pose);
   }
   return swing;
+}
+
+Pose blendPoses(const Pose& a, const Pose& b, double t) {
+  Pose p = b;
+  auto lerp = [t](double x, double y) { return x + (y - x) * t; };
+  p.arm = lerp(a.arm, b.arm);
+  p.hinge = lerp(a.hinge, b.hinge);
+  p.shoulders = lerp(a.shoulders, b.shoulders);
+  p.hips = lerp(a.hips, b.hips);
+  p.tilt = lerp(a.tilt, b.tilt);
+  p.shift = lerp(a.shift, b.shift);
+  p.heel = lerp(a.heel, b.heel);
+  p.look = lerp(a.look, b.look);
+  return p;
 }
 
 Skeleton poseSkeleton(const Build& b, const Pose& pose) {

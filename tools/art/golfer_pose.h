@@ -36,8 +36,11 @@ struct Stance {
 struct Pose {
   std::string name;
   const Stance* stance = nullptr;
-  double arm, hinge, shoulders, hips, tilt, shift, heel, look;
+  double arm, hinge, shoulders, hips, tilt, shift, heel, look, trail;
 };
+
+// The pose a fraction t of the way from a to b (same stance).
+Pose blendPoses(const Pose& a, const Pose& b, double t);
 
 struct Swing {
   std::vector<Stance> stances;

@@ -132,14 +132,14 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 31, 2, 3) * 1.2 - 0.2; });
       cairo_t* cr = canvas.cr;
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      for (int i = 0; i < 5; ++i) {
+      for (int i = 0; i < 9; ++i) {
         uint32_t h = hash(static_cast<uint32_t>(i), 3, 33);
         double x0 = (h & 0xFF) / 256.0 * kTextureSize, y0 = ((h >> 8) & 0xFF) / 256.0 * kTextureSize;
-        double len = 7 + ((h >> 16) & 7);
-        Colour c = pal.light;
-        c.a = 0.45;
+        double len = 4 + ((h >> 16) & 7);
+        Colour c = (h >> 24) & 1 ? pal.light : pal.dark;
+        c.a = (h >> 24) & 1 ? 0.35 : 0.5;
         setColour(cr, c);
-        cairo_set_line_width(cr, 1.1);
+        cairo_set_line_width(cr, 0.9);
         for (int oy = -1; oy <= 1; ++oy) {
           for (int ox = -1; ox <= 1; ++ox) {
             double bx = x0 + ox * kTextureSize, by = y0 + oy * kTextureSize;
@@ -152,12 +152,11 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       break;
     }
     case kPuttingGreen: {
-      // Sampled without filtering: the finest, quietest texture of all.
+      // Sampled without filtering, a texel is a block of some twenty pixels
+      // in front of the ball: so no texel-sized detail at all, only a slow
+      // drift of tone, the quietest texture of all.
       Palette pal = paletteOf(p, "green");
-      fillByTone(canvas, pal, [](int x, int y) {
-        double t = fractal(x, y, 41, 8, 2) * 1.6;
-        return ((x + y) & 1) ? t + 0.15 : t - 0.15;
-      });
+      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 41, 4, 2) * 1.1; });
       break;
     }
     case kTee: {

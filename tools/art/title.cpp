@@ -87,22 +87,14 @@ Picture drawTitle(const std::string& fontFile) {
   cairo_t* cr = canvas.cr;
   double w = kTitleWidth, h = kTitleHeight;
 
-  // A pale sun and the green, behind everything.
-  cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.82, h * 0.30, 2, w * 0.82, h * 0.30, 26);
-  cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.97, 0.80, 0.95);
-  cairo_pattern_add_color_stop_rgba(sun, 0.45, 1, 0.93, 0.62, 0.55);
-  cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.93, 0.62, 0);
-  cairo_set_source(cr, sun);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sun);
   // The green is cut to a soft-edged oval, so the picture has no hard box
   // on the gradient behind it.
   cairo_save(cr);
   cairo_push_group(cr);
-  green(cr, w, h, h * 0.66);
-  flag(cr, w * 0.80, h * 0.72, 30);
+  green(cr, w, h, h * 0.70);
+  flag(cr, w * 0.78, h * 0.80, 26);
   cairo_pop_group_to_source(cr);
-  cairo_pattern_t* fade = cairo_pattern_create_radial(w * 0.5, h * 0.85, 10, w * 0.5, h * 0.85, w * 0.52);
+  cairo_pattern_t* fade = cairo_pattern_create_radial(w * 0.5, h * 0.88, 10, w * 0.5, h * 0.88, w * 0.52);
   cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
   cairo_pattern_add_color_stop_rgba(fade, 0.75, 0, 0, 0, 1);
   cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
@@ -110,15 +102,16 @@ Picture drawTitle(const std::string& fontFile) {
   cairo_pattern_destroy(fade);
   cairo_restore(cr);
 
-  // The ball's flight: a dotted arc from the left landing near the flag.
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
-  for (int i = 0; i < 12; ++i) {
+  // The ball's flight: a dotted arc from the left, under the name, landing
+  // short of the flag; the ball where it comes down.
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+  for (int i = 0; i < 11; ++i) {
     double t = i / 12.0;
-    double x = w * (0.10 + 0.60 * t), y = h * (0.80 - 0.62 * std::sin(t * M_PI * 0.92));
-    cairo_arc(cr, x, y, 0.9 + t * 0.5, 0, 2 * M_PI);
+    double x = w * (0.12 + 0.58 * t), y = h * (0.86 - 0.30 * std::sin(t * M_PI));
+    cairo_arc(cr, x, y, 0.8 + t * 0.5, 0, 2 * M_PI);
     cairo_fill(cr);
   }
-  ball(cr, w * 0.72, h * 0.76, 3.6);
+  ball(cr, w * 0.70, h * 0.85, 3.4);
 
   // The name, in bold: a dark blue edge, a white-to-cream face.
   FT_Library library;
@@ -132,11 +125,19 @@ Picture drawTitle(const std::string& fontFile) {
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
-  cairo_set_font_size(cr, 42);
+  cairo_set_font_size(cr, 40);
   const char* name = "Tolvane";
   cairo_text_extents_t ext;
   cairo_text_extents(cr, name, &ext);
-  double tx = (w - ext.width) / 2 - ext.x_bearing, ty = h * 0.50;
+  double tx = (w - ext.width) / 2 - ext.x_bearing, ty = h * 0.47;
+  // A soft drop shadow lifts the name off the sky.
+  cairo_move_to(cr, tx + 2, ty + 2.5);
+  cairo_text_path(cr, name);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 6);
+  cairo_set_source_rgba(cr, 0.0, 0.08, 0.2, 0.45);
+  cairo_stroke_preserve(cr);
+  cairo_fill(cr);
   cairo_move_to(cr, tx, ty);
   cairo_text_path(cr, name);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
