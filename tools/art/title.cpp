@@ -125,7 +125,9 @@ Picture drawTitle(const std::string& fontFile) {
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
-  cairo_set_font_size(cr, 40);
+  // The smallest screen is 176 wide: the picture is cut 12 pixels short on
+  // each side there, and at this size the name with its edge still fits.
+  cairo_set_font_size(cr, 38);
   const char* name = "Tolvane";
   cairo_text_extents_t ext;
   cairo_text_extents(cr, name, &ext);
