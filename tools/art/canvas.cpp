@@ -71,6 +71,7 @@ Picture cropToContent(Canvas& canvas, int originX, int originY, int margin) {
       y1 = std::max(y1, y);
     }
   }
+  bool touched = x0 == 0 || y0 == 0 || x1 == canvas.width - 1 || y1 == canvas.height - 1;
   x0 = std::max(0, x0 - margin);
   y0 = std::max(0, y0 - margin);
   x1 = std::min(canvas.width - 1, x1 + margin);
@@ -83,6 +84,7 @@ Picture cropToContent(Canvas& canvas, int originX, int originY, int margin) {
   cairo_surface_flush(picture.canvas.surface);
   picture.anchorX = originX - x0;
   picture.anchorY = originY - y0;
+  picture.touchedEdge = touched;
   return picture;
 }
 

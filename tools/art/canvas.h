@@ -23,6 +23,7 @@ struct Picture {
   Canvas canvas;
   int anchorX = 0;
   int anchorY = 0;
+  bool touchedEdge = false;  // the drawing reached the canvas's border: it may have been cut off
 };
 
 // Cuts out the smallest rectangle holding every pixel with coverage, widened

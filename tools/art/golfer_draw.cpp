@@ -282,5 +282,6 @@ Picture drawGolferFrame(const Build& b, const Skeleton& k, const std::vector<Vec
 
   Picture picture = cropToContent(canvas, static_cast<int>(kOriginX), static_cast<int>(kOriginY), 1);
   freeCanvas(canvas);
+  if (picture.touchedEdge) fail("a golfer frame reaches the edge of its canvas: a pose out of range?");
   return picture;
 }
