@@ -92,23 +92,6 @@ Picture drawTree() {
   Canvas canvas = makeCanvas(170, height + 2);
   cairo_t* cr = canvas.cr;
   double footX = 85, footY = height;
-  // Trunk and two boughs, bark darker on the right.
-  cairo_pattern_t* bark = cairo_pattern_create_linear(footX - 9, 0, footX + 9, 0);
-  cairo_pattern_add_color_stop_rgb(bark, 0, 0.50, 0.36, 0.24);
-  cairo_pattern_add_color_stop_rgb(bark, 1, 0.24, 0.16, 0.10);
-  cairo_set_source(cr, bark);
-  cairo_move_to(cr, footX - 11, footY);
-  cairo_curve_to(cr, footX - 6, footY - 10, footX - 6, footY - 60, footX - 5, footY - 110);
-  cairo_line_to(cr, footX - 24, footY - 150);
-  cairo_line_to(cr, footX - 19, footY - 152);
-  cairo_line_to(cr, footX, footY - 125);
-  cairo_line_to(cr, footX + 18, footY - 158);
-  cairo_line_to(cr, footX + 23, footY - 155);
-  cairo_line_to(cr, footX + 5, footY - 112);
-  cairo_curve_to(cr, footX + 6, footY - 60, footX + 6, footY - 10, footX + 12, footY);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_pattern_destroy(bark);
   // Crown: overlapping clumps of leaves, each lit from the upper left; the
   // far clumps darker, drawn first.
   struct Clump {
@@ -142,6 +125,37 @@ Picture drawTree() {
     cairo_arc(cr, x, y, 1.4 + unit(hash(i, 4)) * 1.8, 0, 2 * M_PI);
     cairo_fill(cr);
   }
+  // The crown as one volume: lit from the upper left, in shade toward the
+  // lower right, over the clumps' own shading.
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  cairo_pattern_t* volume = cairo_pattern_create_radial(footX - 30, footY - 200, 10, footX - 10, footY - 170, 110);
+  cairo_pattern_add_color_stop_rgba(volume, 0, 1, 1, 0.85, 0.12);
+  cairo_pattern_add_color_stop_rgba(volume, 0.45, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(volume, 1, 0.02, 0.08, 0.02, 0.45);
+  cairo_set_source(cr, volume);
+  cairo_paint(cr);
+  cairo_pattern_destroy(volume);
+  cairo_restore(cr);
+  // Trunk and two boughs behind the crown, bark darker on the right.
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+  cairo_pattern_t* bark = cairo_pattern_create_linear(footX - 9, 0, footX + 9, 0);
+  cairo_pattern_add_color_stop_rgb(bark, 0, 0.50, 0.36, 0.24);
+  cairo_pattern_add_color_stop_rgb(bark, 1, 0.24, 0.16, 0.10);
+  cairo_set_source(cr, bark);
+  cairo_move_to(cr, footX - 11, footY);
+  cairo_curve_to(cr, footX - 6, footY - 10, footX - 6, footY - 60, footX - 5, footY - 110);
+  cairo_line_to(cr, footX - 24, footY - 150);
+  cairo_line_to(cr, footX - 19, footY - 152);
+  cairo_line_to(cr, footX, footY - 125);
+  cairo_line_to(cr, footX + 18, footY - 158);
+  cairo_line_to(cr, footX + 23, footY - 155);
+  cairo_line_to(cr, footX + 5, footY - 112);
+  cairo_curve_to(cr, footX + 6, footY - 60, footX + 6, footY - 10, footX + 12, footY);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_pattern_destroy(bark);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   Picture picture = cropToContent(canvas, static_cast<int>(footX), static_cast<int>(footY), 0);
   freeCanvas(canvas);
   return picture;
