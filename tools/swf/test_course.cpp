@@ -60,13 +60,12 @@ std::vector<uint8_t> bytes() {
   int fairwayFill = fill(fairway(128));
   region(scaled({{176, 20}, {336, 20}, {340, 170}, {312, 250}, {300, 432}, {204, 432}, {196, 250}, {172, 170}}),
          fairwayFill, roughFill);
-  // The hill: rings of fairway, each a little higher, up to the green.
+  // The hill: rings of fairway 5 pixels apart, each 3 steps higher, up to
+  // the green; the smoothing of the height map turns them into a slope.
   int outside = fairwayFill;
-  const int32_t ringRadius[] = {kHillRadius, 52, 40, 30};
-  const uint8_t ringHeight[] = {134, 140, 146, 152};
-  for (int i = 0; i < 4; ++i) {
-    int ring = fill(fairway(ringHeight[i]));
-    region(ellipse(kGreenX, kGreenZ, ringRadius[i], ringRadius[i]), ring, outside);
+  for (int i = 0; i < 8; ++i) {
+    int ring = fill(fairway(static_cast<uint8_t>(131 + 3 * i)));
+    region(ellipse(kGreenX, kGreenZ, kHillRadius - 5 * i, kHillRadius - 5 * i), ring, outside);
     outside = ring;
   }
   region(ellipse(kGreenX, kGreenZ, kGreenRadius, kGreenRadius), fill({0, 0xB0, kGreenHeight, 0xFF}), outside);
@@ -81,11 +80,9 @@ std::vector<uint8_t> bytes() {
   region(ellipse(kBunkerX, kBunkerZ, 18, 14), sand, roughFill);
   region(ellipse(80, 140, 36, 50), fill({0x80, 0, 0, 0xFF}), roughFill);
   outside = roughFill;
-  const int32_t moundRadius[] = {44, 30, 16};
-  const uint8_t moundHeight[] = {140, 152, 164};
-  for (int i = 0; i < 3; ++i) {
-    int ring = fill(rough(moundHeight[i]));
-    region(ellipse(60, 440, moundRadius[i], moundRadius[i]), ring, outside);
+  for (int i = 0; i < 8; ++i) {
+    int ring = fill(rough(static_cast<uint8_t>(133 + 5 * i)));
+    region(ellipse(60, 440, 44 - 5 * i, 44 - 5 * i), ring, outside);
     outside = ring;
   }
 
