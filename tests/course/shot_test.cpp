@@ -10,32 +10,10 @@ namespace {
 
 constexpr Fixed px(int32_t pixels) { return pixels << 15; }
 
-// The 7-iron: 140 yards nominal, launched at about 32 degrees.
-constexpr int32_t kSevenIronDistance = 4587240;
-constexpr int32_t kSevenIronAngle = 2912;
-constexpr int32_t kPitchingWedgeDistance = 1965960;  // 60 yards
-constexpr int32_t kPitchingWedgeAngle = 5461;        // about 60 degrees
-constexpr int32_t kPutterDistance = 1092200;         // 100 feet
-constexpr int32_t kFullPower = 200;
+using namespace course_fixture;
+
 // One frame at 60 frames a second, as the game steps the ball: 16 ms x 32.
 constexpr Fixed kFrameTime = 16 << 5;
-
-// The launch of a shot: power 0-200, aim in angle units (0 up the map).
-void launch(Vphob& body, int32_t nominal, int32_t angle, int32_t power, int32_t aim) {
-  int32_t distance = static_cast<int32_t>((static_cast<int64_t>(nominal) * power) / 200);
-  Fixed vertical = 0;
-  Fixed horizontal;
-  if (angle == 0) {
-    horizontal = fixedSqrt(static_cast<int64_t>(12) * distance);
-  } else {
-    Fixed a = fixedMul(distance, 29491);
-    int64_t q = (static_cast<int64_t>(a) * -kCourseGravity) / fixedSin(2 * angle);
-    Fixed speed = fixedSqrt(q);
-    vertical = fixedMul(fixedSin(angle), speed);
-    horizontal = fixedMul(fixedCos(angle), speed);
-  }
-  body.setVelocity(fixedMul(fixedSin(aim), horizontal), vertical, fixedMul(-fixedCos(aim), horizontal));
-}
 
 struct Shot {
   Fixed landingX = 0, landingZ = 0;  // where the ball first touched the ground
@@ -61,7 +39,7 @@ class ShotTest : public ::testing::Test {
     Ref<Vphob> body = make<Vphob>();
     body->setTerrain(course);
     body->setPosition(px(x), course->heightAt(px(x), px(z)), px(z));
-    launch(*body, nominal, angle, power, aim);
+    launchShot(*body, nominal, angle, power, aim);
     Ref<Vector> toPin = make<Vector>();
     Fixed pinY = course->heightAt(px(test_course::kGreenX), px(test_course::kGreenZ));
     Shot shot;
