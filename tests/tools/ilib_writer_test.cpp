@@ -222,7 +222,7 @@ std::vector<Case> roundTripCases() {
   {
     // Transparent runs of every awkward length, across row ends, and a
     // transparent end that costs nothing.
-    RgbaImage im = blank(13, 40);
+    RgbaImage im = blank(13, 56);  // 699 pixels of runs, then a transparent end
     size_t at = 0;
     for (int run : {1, 2, 14, 15, 16, 17, 46, 47, 48, 62, 63, 64, 94, 95, 100}) {
       at += static_cast<size_t>(run);

@@ -19,7 +19,7 @@ constexpr int kLongSkipCode = 134;    // then a byte: skip (b >> 3) + 16, level 
 constexpr int kLongSkipMin = 16;
 constexpr int kLongSkipMax = 47;
 constexpr int kKeepLevel = 7;         // in a long skip's low bits: the pending level stays
-constexpr int kShortSkipMax = 15;     // 135-149: skip 1-15
+// 135-149: skip 1-15 (134 + n), the rest below a long skip's 16
 constexpr int kFirstCacheCode = 150;  // 150-255: cache entry 0-105
 
 // A mask byte is a run of (t >> 3) pixels, 0 standing for 32, at level t & 7.
