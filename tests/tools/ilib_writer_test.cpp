@@ -234,7 +234,7 @@ std::vector<Case> roundTripCases() {
     // More distinct colours than the cache holds, then the first ones
     // again (long overwritten) and recent ones (still cached).
     RgbaImage im = blank(16, 20);
-    for (uint32_t i = 0; i < 130; ++i) im.argb[i] = opaque((i << 3) << 8 | 0x000008);
+    for (uint32_t i = 0; i < 130; ++i) im.argb[i] = opaque(((i >> 5) << 19) | ((i & 31) << 11) | 0x000008);
     for (uint32_t i = 0; i < 130; ++i) im.argb[130 + i] = im.argb[i];
     for (size_t i = 260; i < im.argb.size(); ++i) im.argb[i] = im.argb[259 - (i - 260) % 20];
     cases.push_back({"CacheWraps", im});
@@ -295,6 +295,26 @@ TEST_F(IlibWriterTest, TheStreamsUseEveryCodeKind) {
     }
   }
   for (int kind = 0; kind < 5; ++kind) EXPECT_TRUE(seen[kind]) << "code kind " << kind << " never written";
+
+  // The cache wraps: more literal colours than it holds, and cache hits
+  // after the wrap that must find the entries overwritten since.
+  for (const Case& c : roundTripCases()) {
+    if (std::string(c.name) != "CacheWraps") continue;
+    Bytes s = ilib::encodeRunLength(c.image);
+    int literals = 0, hitsAfterWrap = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] <= 127) {
+        ++literals;
+        ++i;
+      } else if (s[i] == 134) {
+        ++i;  // a long skip's second byte
+      } else if (s[i] >= 150 && literals > ilib::kColourCacheSize) {
+        ++hitsAfterWrap;
+      }
+    }
+    EXPECT_GT(literals, ilib::kColourCacheSize);
+    EXPECT_GT(hitsAfterWrap, 0);
+  }
 }
 
 TEST_F(IlibWriterTest, RepeatedColoursAndTransparentRunsCostLittle) {
