@@ -427,7 +427,7 @@ TEST_F(IlibWriterTest, JpegImagesDecodeThroughTheSharedHeaderUnderTheirMasks) {
   Ref<Vilib> lib = write({runLength(dot), jpegPicture(a), jpegPicture(b, jpegB)});
   ASSERT_EQ(lib->count, 3);
   // The JPEG buffer holds the header and the longest body.
-  Bytes jpegA = encodeJpeg(a);
+  Bytes jpegA = encodeJpeg(ilib::withHiddenColoursFilled(a));  // as the writer encodes it
   size_t longest = std::max(jpegA.size(), jpegB.size());
   EXPECT_EQ(static_cast<size_t>(lib->jpegBuffer.length), longest);
 
@@ -457,6 +457,27 @@ TEST_F(IlibWriterTest, JpegImagesDecodeThroughTheSharedHeaderUnderTheirMasks) {
   }
   EXPECT_EQ(jpegDevice.decodes, 2);
   expectRoundTrip(*lib, 0, dot);
+}
+
+TEST_F(IlibWriterTest, HiddenColoursDoNotBleedIntoAJpegImagesVisibleEdge) {
+  // Transparent pixels are black in the art; left so, the JPEG blocks they
+  // share with the visible ones would darken the visible edge.
+  RgbaImage im = blank(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 5 + y % 3; x < 16; ++x) im.argb[static_cast<size_t>(y) * 16 + x] = opaque(0xE03020);
+  }
+  Ref<Vilib> lib = write({jpegPicture(im)});
+  Ref<Vpicture> p = lib->getDecodedImage(0);
+  ASSERT_EQ(p->pixels.length, 256);
+  int worst = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (ilib::coverageLevel(im.argb[static_cast<size_t>(i)]) == 0) continue;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      worst = std::max(worst, std::abs(static_cast<int>((im.argb[static_cast<size_t>(i)] >> shift) & 0xFF) -
+                                       ((p->pixels[i] >> shift) & 0xFF)));
+    }
+  }
+  EXPECT_LT(worst, 16) << "largest channel error of a visible pixel";
 }
 
 TEST_F(IlibWriterTest, JpegImagesWithAnotherHeaderAreRefused) {
