@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "runtime/device.h"
 
-// A private program folder, made once per process; the loaders read the
-// input from it through their real file path.
+// A private program folder, made once per process and removed at its exit;
+// the loaders read the input from it through their real file path.
 inline const std::string& fuzzProgramFolder() {
   static const std::string folder = [] {
     char pattern[] = "/tmp/tolvane_fuzz_XXXXXX";
@@ -19,6 +20,11 @@ inline const std::string& fuzzProgramFolder() {
     device().setProgramFolder(pattern);
     return std::string(pattern) + "/";
   }();
+  static const bool removedAtExit = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(fuzzProgramFolder(), ignored);
+  }) == 0;
+  (void)removedAtExit;
   return folder;
 }
 
