@@ -40,7 +40,7 @@ FUZZ_SECONDS ?= 30
 fuzz:
 	@tools/install-deps.sh fuzz
 	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont data
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf data
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:

@@ -3,8 +3,8 @@
 #
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 #
-# Seeds are the data files of the fuzz build itself (the sample image library
-# and the three fonts), so no binary input is kept in the tree. Inputs that
+# Seeds are the data files of the fuzz build itself (the sample image library,
+# the three fonts, the wind arrow and the test course), so no binary input is kept in the tree. Inputs that
 # widen coverage accumulate in BUILD_DIR/fuzz-corpus/; a crashing input is
 # written to BUILD_DIR/fuzz-findings/.
 set -euo pipefail
@@ -15,10 +15,11 @@ seconds=${2:-30}
 declare -A seeds=(
   [vilib]="sample.bin"
   [vfont]="f10.bin f13.bin f16.bin"
+  [vswf]="arrow test_course"
 )
 
 mkdir -p "$build/fuzz-findings"
-for loader in vilib vfont; do
+for loader in vilib vfont vswf; do
   corpus="$build/fuzz-corpus/$loader"
   mkdir -p "$corpus"
   for seed in ${seeds[$loader]}; do
