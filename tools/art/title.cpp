@@ -87,20 +87,27 @@ Picture drawTitle(const std::string& fontFile) {
   cairo_t* cr = canvas.cr;
   double w = kTitleWidth, h = kTitleHeight;
 
-  // The green is cut to a soft-edged oval, so the picture has no hard box
-  // on the gradient behind it.
+  // The green is an island cut to an oval, with a crisp anti-aliased edge:
+  // a wide soft fade would show as bands in the library's 8 coverage levels.
+  // Its underside, a darker rim, gives the island some thickness.
   cairo_save(cr);
-  cairo_push_group(cr);
-  green(cr, w, h, h * 0.70);
-  flag(cr, w * 0.78, h * 0.80, 26);
-  cairo_pop_group_to_source(cr);
-  cairo_pattern_t* fade = cairo_pattern_create_radial(w * 0.5, h * 0.88, 10, w * 0.5, h * 0.88, w * 0.52);
-  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(fade, 0.75, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
-  cairo_mask(cr, fade);
-  cairo_pattern_destroy(fade);
+  cairo_translate(cr, w * 0.5, h * 0.745);
+  cairo_scale(cr, w * 0.48, h * 0.25);
+  cairo_arc(cr, 0, 0, 1, 0, M_PI);
   cairo_restore(cr);
+  cairo_close_path(cr);
+  setColour(cr, rgb(0x1d4a1a));
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.5, h * 0.72);
+  cairo_scale(cr, w * 0.485, h * 0.27);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_clip(cr);
+  green(cr, w, h, h * 0.70);
+  cairo_restore(cr);
+  flag(cr, w * 0.78, h * 0.80, 26);
 
   // The ball's flight: a dotted arc from the left, under the name, landing
   // short of the flag; the ball where it comes down.
