@@ -194,8 +194,11 @@ Picture drawGolferFrame(const Build& b, const Skeleton& k, const std::vector<Vec
   // Legs: trousers to the shoe, or bare legs under a skirt with white socks.
   auto leg = [&](Vec3 hip, Vec3 knee, Vec3 ankle, Vec3 toe) {
     Colour upper = b.skirt ? b.skin : b.trousers;
+    // Under a skirt the thigh starts below the hem's top: its round end at
+    // the hip joint would show behind the skirt.
+    Vec3 top = b.skirt ? hip + (knee - hip) * 0.35 : hip;
     parts.push_back({depthOf((hip + knee) * 0.5), [=, &b](cairo_t* c) {
-                       limb(c, hip, knee, b.thighWidth * s, upper);
+                       limb(c, top, knee, b.thighWidth * s, upper);
                      }});
     parts.push_back({depthOf((knee + ankle) * 0.5), [=, &b](cairo_t* c) {
                        limb(c, knee, ankle, b.shinWidth * s, upper);
