@@ -86,12 +86,20 @@ Picture drawFlag() {
   return picture;
 }
 
-// 6 2/3 units high at 14 units: 244 pixels on screen; drawn 240 high.
+// 6 2/3 units high at 14 units: 244 pixels on screen. The tree is designed
+// 242 high (crown top over the foot) and drawn a few per cent larger, so
+// the game only ever shrinks it.
 Picture drawTree() {
-  const int height = static_cast<int>(std::lround(218440.0 / 32768.0 * kPixelsPerUnitBesideTee)) - 4;
-  Canvas canvas = makeCanvas(170, height + 2);
+  constexpr double kDesignHeight = 242;
+  const double onScreen = 218440.0 / 32768.0 * kPixelsPerUnitBesideTee;
+  const double grow = std::ceil(onScreen + 2) / kDesignHeight;
+  const int height = static_cast<int>(std::ceil(kDesignHeight * grow));
+  Canvas canvas = makeCanvas(static_cast<int>(std::ceil(170 * grow)), height + 2);
   cairo_t* cr = canvas.cr;
-  double footX = 85, footY = height;
+  double footX = std::floor(85 * grow), footY = height;
+  cairo_translate(cr, footX, footY);
+  cairo_scale(cr, grow, grow);
+  cairo_translate(cr, -footX, -footY);
   // Crown: overlapping clumps of leaves, each lit from the upper left; the
   // far clumps darker, drawn first.
   struct Clump {
