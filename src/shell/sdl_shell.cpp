@@ -99,7 +99,7 @@ bool SdlShell::handle(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        window_->resized(event.window.data1, event.window.data2);
+        window_->resized();
         game_->setSize(window_->gameWidth(), window_->gameHeight());
         window_->present(device_->presentBuffer());
         break;
@@ -113,7 +113,8 @@ bool SdlShell::handle(const SDL_Event& event) {
     }
     return true;
   }
-  input_.deliver(event, *game_, window_->scale());
+  input_.deliver(event, *game_, window_->layout());
+  if (input_.takeFullscreenToggle()) window_->toggleFullscreen();
   return true;
 }
 

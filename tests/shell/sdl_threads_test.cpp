@@ -24,11 +24,12 @@ class SdlThreads : public ::testing::Test {
   ShellOptions options;
 };
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key, uint16_t mod = 0) {
   SDL_Event e{};
   e.type = type;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
   return e;
 }
 
@@ -109,6 +110,59 @@ TEST_F(SdlThreads, TheWindowShowsTheTitleGradientScaledTwice) {
   for (int y = 0; y < h; y += 2) ASSERT_EQ(shown[y * w], shown[(y + 1) * w]) << "rows " << y << " and " << y + 1;
   uint32_t bottom = shown[(h - 1) * w] & 0xffffff;
   EXPECT_NEAR(static_cast<int>(bottom & 0xff), 0xff, 8) << std::hex << bottom;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+}
+
+TEST_F(SdlThreads, F11AndAltEnterSwitchFullscreenAndTheGameFollowsTheDesktop) {
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1);
+  pump(shell, 100);
+  int desktopWidth = 0, desktopHeight = 0;
+  {
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    desktopWidth = mode.w;
+    desktopHeight = mode.h;
+  }
+  SDL_Event f11 = keyEvent(SDL_KEYDOWN, SDLK_F11), f11Up = keyEvent(SDL_KEYUP, SDLK_F11);
+  SDL_PushEvent(&f11);
+  SDL_PushEvent(&f11Up);
+  pump(shell, 300);
+  EXPECT_TRUE(shell.window().isFullscreen());
+  EXPECT_EQ(shell.window().scale(), 2) << "the scale is decided once, at start";
+  EXPECT_EQ(shell.window().textureWidth(), desktopWidth / 2);
+  EXPECT_EQ(shell.window().textureHeight(), desktopHeight / 2);
+
+  SDL_Event altEnter = keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+  SDL_Event altEnterUp = keyEvent(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+  SDL_PushEvent(&altEnter);
+  SDL_PushEvent(&altEnterUp);
+  pump(shell, 300);
+  // (The dummy driver leaves the window at the desktop's size; a window
+  // manager gives the old size back.)
+  EXPECT_FALSE(shell.window().isFullscreen());
+  EXPECT_FALSE(shell.game().isKeyDown(5)) << "Alt+Enter is not the action key";
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+}
+
+TEST_F(SdlThreads, FullscreenFromTheStart) {
+  options.fullscreen = true;
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1);
+  pump(shell, 200);
+  EXPECT_TRUE(shell.window().isFullscreen());
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+  EXPECT_EQ(shell.window().layout().drawableWidth, mode.w);
+  EXPECT_EQ(shell.window().textureWidth(), shell.window().gameWidth());
+  EXPECT_EQ(shell.window().gameWidth(), mode.w / shell.window().scale());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
