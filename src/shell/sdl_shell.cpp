@@ -22,7 +22,7 @@ SdlShell::~SdlShell() {
 }
 
 int SdlShell::start(const ShellOptions& options) {
-  std::string programFolder = options.dataDir.empty() ? executableFolder() : options.dataDir;
+  std::string programFolder = dataFolder(options.dataDir, executableFolder());
   std::string saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   if (!saveFolder.empty() && saveFolder.back() != '/') saveFolder += '/';
 
