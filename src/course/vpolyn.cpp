@@ -1,0 +1,346 @@
+// vpolyn.cpp -- scan conversion into the edge store, point queries with the row cursor, anti-aliased span drawing.
+#include "course/vpolyn.h"
+
+#include <cassert>
+
+namespace {
+
+inline int32_t maxOf(int32_t a, int32_t b) { return a > b ? a : b; }
+inline int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// Crossing x positions of a line that runs far outside the shape are held
+// to this range (1/16 pixel) before they are narrowed to the word's field,
+// so that the differences taken from them cannot overflow.
+constexpr int64_t kFarX = int64_t{1} << 24;
+inline int32_t holdX(int64_t x) { return static_cast<int32_t>(x < -kFarX ? -kFarX : (x > kFarX ? kFarX : x)); }
+
+// The 1/16-pixel grid of a Fixed coordinate.
+constexpr int kSixteenthShift = 11;
+// The pixel part of a Fixed coordinate.
+constexpr int32_t kPixelMask = ~0x7FFF;
+constexpr int32_t kFractionMask = 0x7FFF;
+
+}  // namespace
+
+void Vpolyn::setPaletteSize(int32_t n) {
+  // Entry 0 (no fill) always exists.
+  palette = IntArray(maxOf(n, 1));
+  textureIndex = IntArray(maxOf(n, 1));
+  paletteCount = 1;
+}
+
+void Vpolyn::setTexture(int32_t index, Ref<Vilib> library, int32_t image) {
+  textureLibrary = library;
+  if (index < 0 || index >= textureIndex.length) return;
+  textureIndex[index] = image;
+}
+
+void Vpolyn::setPaletteEntry(int32_t index, int32_t value) {
+  if (index < 0 || index >= palette.length) return;
+  palette[index] = value;
+}
+
+int32_t Vpolyn::addColour(int32_t value) {
+  for (int32_t i = 0; i < paletteCount; ++i) {
+    if (palette[i] == value) return i;
+  }
+  if (paletteCount >= palette.length) return 0;
+  palette[paletteCount] = value;
+  return paletteCount++;
+}
+
+void Vpolyn::setSize(int32_t w, int32_t h) {
+  Vsprite::setSize(w, h);
+  widthFixed = static_cast<int32_t>(static_cast<uint32_t>(w) << 15);
+  heightFixed = static_cast<int32_t>(static_cast<uint32_t>(h) << 15);
+}
+
+void Vpolyn::init(int32_t w, int32_t h, int32_t capacity, int32_t paletteSize) {
+  if (h < 0) h = 0;
+  if (capacity < 0) capacity = 0;
+  setPaletteSize(paletteSize);
+  setSize(w, h);
+  if (rowStart.length >= h + 1) {
+    // The game rebuilds the same object at the same size (the arrow at each
+    // new angle, every course): the store and its growth are kept.
+    for (int32_t r = 0; r <= h; ++r) rowStart[r] = 0;
+  } else {
+    rowStart = IntArray(h + 1);
+    rowCursor = IntArray(h + 1);
+  }
+  if (edges.empty()) {
+    edgeCapacity = capacity;
+    edges = IntArray(capacity);
+  }
+  // Every row is empty and the whole store is the gap.
+  gapRow = h;
+  rowStart[h] = edgeCapacity;
+  gapSize = edgeCapacity;
+  building = true;
+}
+
+void Vpolyn::addLine(Fixed x0, Fixed y0, Fixed x1, Fixed y1, int32_t fill0, int32_t fill1) {
+  int32_t r0 = y0 >> 15;
+  int32_t r1 = y1 >> 15;
+  if (r0 == r1) return;
+  // Crossings are stored top to bottom; the fill kept is the one to the right
+  // of the crossing, which is the left of travel for a downward line.
+  int32_t startRow, endRow, startX, endX, stored, other;
+  if (r1 > r0) {
+    startRow = r0, endRow = r1, startX = x0, endX = x1, stored = fill0, other = fill1;
+  } else {
+    startRow = r1, endRow = r0, startX = x1, endX = x0, stored = fill1, other = fill0;
+  }
+  int64_t n = static_cast<int64_t>(endRow) - startRow;
+  int64_t xs = startX >> kSixteenthShift;
+  // Slope in 1/16 pixel per row, Q15. Within the 13-bit field of a crossing
+  // these values never overflow 32 bits; 64 bits keep a stray far-off line
+  // defined.
+  int64_t slope = (((endX >> kSixteenthShift) - xs) * (int64_t{1} << 15));
+  if (n > 1) slope /= n;
+  // Rows outside the shape get no crossings; the line is followed from the
+  // first row inside it.
+  int32_t firstRow = maxOf(startRow, 0);
+  int32_t lastRow = minOf(endRow, rowLimit());
+  int64_t c = xs * (int64_t{1} << 15) + slope * (firstRow - static_cast<int64_t>(startRow));
+  for (int32_t r = firstRow; r < lastRow; ++r) {
+    int64_t next = c + slope;
+    addEdge(holdX(c >> 15), r, holdX(next >> 15), other, stored, r == startRow);
+    c = next;
+  }
+}
+
+void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t otherFill, int32_t fill,
+                     bool tieByWidth) {
+  (void)otherFill;
+  if (!building || row < 0 || row >= rowLimit()) return;
+  int64_t dxWide = static_cast<int64_t>(xNext) - x;
+  int32_t dx = static_cast<int32_t>(dxWide > kCrossingDxMax ? kCrossingDxMax
+                                                             : (dxWide < kCrossingDxMin ? kCrossingDxMin : dxWide));
+  // An x outside the 13-bit field would spill into the fill: it is held at
+  // the shape's edge, where the span to its right still begins.
+  if (x < 0) x = 0;
+  if (x > kCrossingXMax) x = kCrossingXMax;
+  // A fill beyond the palette (or the word's 6 bits) would index past the
+  // palette when drawn: it is no fill.
+  if (fill < 0 || fill >= palette.length || fill > kCrossingFillMask) fill = 0;
+
+  int32_t end = rowStart[row + 1];
+  if (row + 1 == gapRow) end -= gapSize;
+  int32_t i = rowStart[row];
+  while (i < end) {
+    int32_t word = edges[i];
+    int32_t lx = crossingX(word);
+    if (lx > x || (lx == x && tieByWidth && dx < crossingDx(word))) break;
+    ++i;
+  }
+
+  // Bring the gap to the end of this row.
+  if (gapSize > 0 && row + 1 < gapRow) {
+    int32_t gapStart = rowStart[gapRow] - gapSize;
+    arrayCopy(edges.data, end, edges.data, end + gapSize, gapStart - end);
+    for (int32_t r = row + 1; r < gapRow; ++r) rowStart[r] += gapSize;
+  } else if (gapSize > 0 && row + 1 > gapRow) {
+    int32_t from = rowStart[gapRow];
+    arrayCopy(edges.data, from, edges.data, from - gapSize, rowStart[row + 1] - from);
+    for (int32_t r = gapRow; r <= row; ++r) rowStart[r] -= gapSize;
+    i -= gapSize;
+    end -= gapSize;
+  } else if (gapSize == 0) {
+    IntArray grown(edgeCapacity + kEdgeGrowth);
+    arrayCopy(edges.data, 0, grown.data, 0, end);
+    arrayCopy(edges.data, end, grown.data, end + kEdgeGrowth, edgeCapacity - end);
+    edges = grown;
+    edgeCapacity += kEdgeGrowth;
+    int32_t rows = rowLimit();
+    for (int32_t r = row + 1; r <= rows; ++r) rowStart[r] += kEdgeGrowth;
+    gapSize = kEdgeGrowth;
+  }
+
+  --gapSize;
+  gapRow = row + 1;
+  arrayCopy(edges.data, i, edges.data, i + 1, end - i);
+  edges[i] = static_cast<int32_t>(static_cast<uint32_t>(x) |
+                                  (static_cast<uint32_t>(fill) << kCrossingFillShift) |
+                                  (static_cast<uint32_t>(dx) << kCrossingDxShift));
+}
+
+int32_t Vpolyn::commitEdges() {
+  lastStateHash = static_cast<int32_t>(static_cast<uint32_t>(lastStateHash) + 1);
+  int32_t rows = rowLimit();
+  // The free slots go behind the last row. When the gap already ends the
+  // last row it is taken off that row too, or drawing and point queries of
+  // the bottom row would read the free slots as crossings.
+  if (gapSize > 0 && gapRow <= rows) {
+    int32_t from = rowStart[gapRow];
+    arrayCopy(edges.data, from, edges.data, from - gapSize, edgeCapacity - from);
+    for (int32_t r = gapRow; r <= rows; ++r) rowStart[r] -= gapSize;
+  }
+  for (int32_t r = 0; r < rows; ++r) rowCursor[r] = rowStart[r];
+  // A span remembered from the previous shape says nothing about this one.
+  cachedRow = -1;
+  cachedSpanStart = 0;
+  cachedSpanEnd = 0;
+  cachedFill = 0;
+  building = false;
+  return edgeCapacity - gapSize;
+}
+
+int32_t Vpolyn::fillIndexAt(Fixed x, Fixed y) {
+  int32_t xs = x >> kSixteenthShift;
+  int32_t row = y >> 15;
+  assert(row >= 0 && row < rowLimit());
+  cachedRow = row;
+  cachedSpanStart = 0;
+  int32_t first = rowStart[row];
+  int32_t end = rowStart[row + 1];
+  int32_t i = rowCursor[row];
+  if (i >= end) {
+    cachedSpanEnd = kSpanEndOpen;
+    cachedFill = 0;
+    return 0;
+  }
+
+  // Back from the cursor to the last crossing left of the point (or to the
+  // row's start, left of which there is no fill).
+  int32_t fill = 0;
+  for (;;) {
+    int32_t word = edges[i];
+    int32_t lx = crossingX(word);
+    int32_t rx = lx + crossingDx(word);
+    if (xs >= lx && xs > rx) {
+      fill = crossingFill(word);
+      cachedSpanStart = maxOf(lx, rx);
+      ++i;
+      if (i == end) {
+        // Right of a row's last crossing there is no fill.
+        cachedSpanEnd = kSpanEndOpen;
+        cachedFill = 0;
+        return 0;
+      }
+      break;
+    }
+    if (i <= first) break;
+    --i;
+    rowCursor[row] = i;
+  }
+
+  // Forward over every crossing that still lies left of the point.
+  int32_t lastLx = 0;
+  int32_t lastRx = 0;
+  while (i < end) {
+    int32_t word = edges[i];
+    int32_t w = crossingDx(word);
+    lastLx = crossingX(word);
+    lastRx = lastLx + w;
+    bool leftOfPoint;
+    if (xs >= lastLx && xs >= lastRx) {
+      leftOfPoint = true;
+    } else if (xs < lastLx && xs <= lastRx) {
+      leftOfPoint = false;
+    } else {
+      // The point is within the crossing's extent: compare with where the
+      // edge is at the point's height in the row.
+      int32_t cx = (lastLx << kSixteenthShift) + (((y & kFractionMask) * w) >> 4);
+      leftOfPoint = x >= cx;
+    }
+    if (!leftOfPoint) break;
+    rowCursor[row] = i;
+    fill = crossingFill(word);
+    cachedSpanStart = maxOf(lastLx, lastRx);
+    ++i;
+  }
+  // Past the last crossing this span is empty and the cache will not match.
+  cachedSpanEnd = minOf(lastLx, lastRx);
+  cachedFill = fill;
+  return fill;
+}
+
+int32_t Vpolyn::colourAt(Fixed x, Fixed y) {
+  if (palette.empty()) return 0;
+  if (x < 0 || x >= widthFixed || y < 0 || y >= heightFixed) return palette[0];
+  return palette[fillAt(x, y)];
+}
+
+void Vpolyn::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t x0, int32_t y0,
+                  int32_t x1, int32_t y1) {
+  (void)bufferHeight;
+  // Not laid out yet: there is no scale to draw at.
+  if (drawScale <= 0 || x0 >= x1) return;
+  // Shape pixels per screen pixel, Fixed.
+  int32_t step = drawScale == kFixedOne ? kFixedOne : 0x40000000 / drawScale;
+  int32_t* out = pixels.data;
+  const int32_t* words = edges.data;
+  const int32_t* colours = palette.data;
+  int32_t sy = (y0 - top) * step;
+  int32_t p = y0 * stride + x0;
+  for (int32_t screenY = y0; screenY < y1; ++screenY) {
+    int32_t r = sy >> 15;
+    assert(r >= 0 && r < rowLimit());
+    int32_t k = rowStart[r];
+    int32_t kEnd = rowStart[r + 1];
+    int32_t sx = (x0 - left) * step;
+    int32_t j = x0;
+    int32_t m = colours[0];
+    for (; k < kEnd && j < x1; ++k) {
+      int32_t word = words[k];
+      int32_t u = crossingX(word) << kSixteenthShift;
+      int32_t w = u + (crossingDx(word) << kSixteenthShift);
+      if (w < u) {
+        int32_t swap = u;
+        u = w;
+        w = swap;
+      }
+      int32_t v = w - u;
+      // Up to the pixel the crossing starts in, the colour left of it is solid.
+      int32_t uPixel = u & kPixelMask;
+      while (sx < uPixel && j < x1) {
+        if (m != 0) out[p] = m;
+        sx += step;
+        ++p;
+        ++j;
+      }
+      int32_t t = colours[crossingFill(word)];
+      int32_t c = uPixel + kFixedOne;
+      int32_t wPixel = w & kPixelMask;
+      // Pixels the crossing cuts: D is the share that keeps the colour left
+      // of the crossing.
+      while (sx < w && j < x1) {
+        int32_t d;
+        if (w <= c) {
+          d = (u & kFractionMask) + (v >> 1);
+        } else if (sx < c) {
+          d = kFixedOne - ((((c - u) * (c - u)) / v) >> 1);
+        } else if (sx < wPixel) {
+          d = kFixedOne -
+              static_cast<int32_t>((static_cast<int64_t>((sx & kPixelMask) - u + 0x4000) << 15) / v);
+        } else {
+          int32_t f = w & kFractionMask;
+          d = ((f * f) / v) >> 1;
+        }
+        int32_t e = m != 0 ? m : out[p];
+        int32_t f = t != 0 ? t : out[p];
+        if (e == f) {
+          out[p] = f;
+        } else {
+          int32_t blue = ((f & 0xFF) + ((((e & 0xFF) - (f & 0xFF)) * d) >> 15)) & 0xFF;
+          int32_t green = (((f >> 8) & 0xFF) + (((((e >> 8) & 0xFF) - ((f >> 8) & 0xFF)) * d) >> 15)) & 0xFF;
+          int32_t red = (((f >> 16) & 0xFF) + (((((e >> 16) & 0xFF) - ((f >> 16) & 0xFF)) * d) >> 15)) & 0xFF;
+          out[p] = static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(red << 16 | green << 8 | blue));
+        }
+        sx += step;
+        ++p;
+        ++j;
+      }
+      m = t;
+    }
+    // Right of the last crossing the colour is solid to the clip.
+    if (m != 0) {
+      for (; j < x1; ++j, ++p) out[p] = m;
+    } else {
+      p += x1 - j;
+    }
+    p += stride - (x1 - x0);
+    sy += step;
+  }
+}
