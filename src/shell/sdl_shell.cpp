@@ -10,6 +10,7 @@
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
 #include "shell/sdl_input.h"
+#include "shell/window_icon.h"
 
 SdlShell::~SdlShell() {
   finish();
@@ -60,6 +61,8 @@ int SdlShell::start(const ShellOptions& options) {
     std::fprintf(stderr, "tolvane: %s; use --headless to run without a window\n", error.c_str());
     return 1;
   }
+  setWindowIcon(window_->window(),
+                programFolder + (programFolder.empty() || programFolder.back() == '/' ? "" : "/") + "tolvane.png");
   presentEvent_ = SDL_RegisterEvents(1);
   if (presentEvent_ == static_cast<Uint32>(-1)) {
     std::fprintf(stderr, "tolvane: %s\n", SDL_GetError());
