@@ -1,0 +1,93 @@
+// vpolyterrain.h -- VpolyTerrain, the course: surfaces and coefficients per fill, the smoothed height map, the overhead map.
+#pragma once
+
+#include <cstdint>
+
+#include "course/fixed.h"
+#include "course/vpolyn.h"
+#include "runtime/arrays.h"
+
+// The height map: 256 x 256 cells of two map pixels each, one byte a cell.
+constexpr int32_t kHeightMapSide = 256;
+constexpr int32_t kHeightMapCells = kHeightMapSide * kHeightMapSide;
+// A height byte h is the height h << 12 (1/8 unit a step, 255 about 31.9).
+constexpr int kHeightByteShift = 12;
+// Ground textures are read as 32 x 32 texels, two to a map pixel.
+constexpr int32_t kGroundTextureSide = 32;
+constexpr int32_t kGroundTextureTexels = kGroundTextureSide * kGroundTextureSide;
+
+// Surface kinds, which are also the image numbers of the ground textures.
+constexpr int32_t kSurfaceWater = 3;
+constexpr int32_t kSurfacePuttingGreen = 4;
+constexpr int32_t kSurfaceOutside = 7;
+
+// A Vpolyn whose fills are the regions of the course map. Once the course
+// loader has assigned the fills, palette[i] is fill i's height byte and
+// textureIndex[i] its surface kind (1-7); friction and bounce are the
+// ball's coefficients on it. buildHeightMap then derives the height map
+// from the fills' heights.
+//
+// Queries (heightAt, surfaceAt) are answered anywhere: outside the map they
+// give outsideHeight and the surface of fill 0. A terrain that has never
+// had a course has one fill (0) and a flat height map of zeros.
+class VpolyTerrain : public Vpolyn {
+ public:
+  VpolyTerrain();
+
+  // Two blurTranspose passes: heights into scratch, then back, so the map is
+  // blurred once along each axis and keeps its orientation.
+  virtual void smoothHeights(ByteArray heights, ByteArray scratch);
+  // Smooths each row of src with 1-2-1 weights (an end weighted 3-1 with its
+  // neighbour) and writes it as a column of dst. Arrays too short for
+  // rowLength x rows, or rows shorter than two, are left alone.
+  virtual void blurTranspose(ByteArray dst, ByteArray src, int32_t rowLength, int32_t rows);
+  // The surface kind of the fill at the point; textureIndex[0] outside the map.
+  virtual int32_t surfaceAt(Fixed x, Fixed z);
+  // Called by the course loader after the fills have their heights: fills
+  // the height map from each pair of polygon rows, smooths it twice and
+  // sets outsideHeight.
+  virtual void buildHeightMap();
+  virtual void setSurface(int32_t index, Fixed friction, Fixed bounce);
+  // Brightens (amount > 0) or darkens a colour by amount (Q15, held to
+  // +-0.5) of each channel; the top byte of the result is 0.
+  virtual int32_t shade(int32_t colour, int32_t amount);
+
+  // Also new zeroed friction and bounce tables of n entries.
+  void setPaletteSize(int32_t n) override;
+  // The overhead map: the ground texture of each surface, two texels a map
+  // pixel, brighter where the ground falls toward the lower right.
+  void draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t x0, int32_t y0, int32_t x1,
+            int32_t y1) override;
+
+  // The ground height at a world point, interpolated between the four cells
+  // around it with 12-bit fractions. Called for every physics sub-step and
+  // every sample of the course view, so a flat cell returns after four byte
+  // reads. The usable area is 0 <= x, z <= 0xFEFFFF; anything else (cell 255
+  // and beyond, or negative) is outsideHeight.
+  Fixed heightAt(Fixed x, Fixed z) const {
+    uint32_t cx = static_cast<uint32_t>(x >> 16);
+    uint32_t cz = static_cast<uint32_t>(z >> 16);
+    if (cx > 254 || cz > 254) return outsideHeight;
+    const uint8_t* cell = heights.data + cx + (cz << 8);
+    int32_t h00 = cell[0];
+    int32_t h10 = cell[1];
+    int32_t h01 = cell[kHeightMapSide];
+    int32_t h11 = cell[kHeightMapSide + 1];
+    if (h00 == h10 && h00 == h01 && h00 == h11) return h00 << kHeightByteShift;
+    int32_t fx = (x >> 4) & 0xFFF;
+    int32_t fz = (z >> 4) & 0xFFF;
+    int32_t top = h00 << kHeightByteShift;
+    if (h10 != h00) top += (h10 - h00) * fx;
+    int32_t bottom = h01 << kHeightByteShift;
+    if (h11 != h01) bottom += (h11 - h01) * fx;
+    if (top == bottom) return top;
+    return top + (((bottom - top) * fz) >> 12);
+  }
+
+  IntArray friction;  // Q15 per fill: how much of the sliding speed the surface takes
+  IntArray bounce;    // Q15 per fill: restitution; 0 on every course surface
+  // Row-major, cell (cx, cz) at cx + 256 cz covers x in [2 cx, 2 cx + 2) and
+  // z in [2 cz, 2 cz + 2) map pixels.
+  ByteArray heights;
+  Fixed outsideHeight = 0;  // heights[0] << 12
+};
