@@ -1,5 +1,7 @@
-// vterrain.cpp -- the course view's camera, sprite projection, sky and sprite drawing.
+// vterrain.cpp -- the course view: camera, sprite projection, sky, the ray-marched terrain and the sprites over it.
 #include "course/vterrain.h"
+
+#include <cassert>
 
 #include "engine/vpicture.h"
 
@@ -26,6 +28,58 @@ constexpr int64_t kProjectionNumerator = int64_t{1} << 39;
 // level into the lightest darkening.
 constexpr int32_t kShadowStrength = 128;
 
+// The ray march counts distance in base steps of 1/16 world unit. Rays
+// start 144 steps (9.0) out, a step grows to at most 32 base steps while
+// the ray is clear of the ground, and the march ends at 8176 steps (511.0),
+// whose depth byte (distance >> 5) is the last that fits.
+constexpr int32_t kRayStart = 144;
+constexpr int32_t kRayEnd = 8176;
+constexpr int32_t kLongestStep = 32;
+// Rise of a ray per base step for each screen row of offset from the horizon:
+// one row is 1/512 of the distance, 1/16 unit is 2048 / 512 = 4.
+constexpr int32_t kRowRise = 4;
+constexpr int kDepthByteShift = 5;
+// Ground textures are 32 x 32, repeating every 16 world units (two texels a unit).
+constexpr int32_t kTextureSize = 32;
+constexpr int32_t kTextureMask = kTextureSize - 1;
+constexpr int kTexelShift = 14;
+constexpr int32_t kTexelFraction = 0x3FFF;
+// The putting surface is drawn unfiltered.
+constexpr int32_t kPuttingSurface = 4;
+// Filtering stops once the z step reaches 1.0, far down a ray looking toward +z.
+constexpr Fixed kFilterStepLimit = 0x8000;
+
+// Stands in for a ground texture the library lacks or has smaller than
+// 32 x 32: plain grey ground instead of reads past the picture.
+const int32_t* plainTexture() {
+  static const struct Plain {
+    int32_t texels[kTextureSize * kTextureSize];
+    Plain() {
+      for (int32_t& t : texels) t = 0x808080;
+    }
+  } plain;
+  return plain.texels;
+}
+
+// Per colour byte a + (((b - a) * w) >> 15), w in Q15 0..0x7FFE.
+inline int32_t blendTexels(int32_t a, int32_t b, int32_t w) {
+  int32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int32_t ca = (a >> shift) & 0xFF;
+    int32_t cb = (b >> shift) & 0xFF;
+    out |= ((ca + (((cb - ca) * w) >> 15)) & 0xFF) << shift;
+  }
+  return out;
+}
+
+// Empties the terrain's one-span fill cache. Row -1 alone is not enough:
+// samples just above the map's top edge lie in row -1 too.
+inline void forgetSpan(Vpolyn& ground) {
+  ground.cachedRow = -1;
+  ground.cachedSpanStart = kSpanEndOpen;
+  ground.cachedSpanEnd = 0;
+}
+
 }  // namespace
 
 Vterrain::Vterrain(int32_t w, int32_t h, bool keepFrameBuffer) {
@@ -51,6 +105,29 @@ Fixed Vterrain::rotateX(Fixed across, Fixed along) {
 
 Fixed Vterrain::rotateZ(Fixed across, Fixed along) {
   return fixedMul(along, headingCos) + fixedMul(across, headingSin);
+}
+
+void Vterrain::refresh() {
+  if (!terrainDirty || frameBuffer.empty()) return;
+  terrainDirty = false;
+  drawTerrain(frameBuffer, width, height, 0, 0, width, height);
+}
+
+void Vterrain::setEyeHeight(Fixed h) {
+  if (!terrain) return;
+  setWorldPosition(worldX, terrain->heightAt(worldX, worldZ) + h, worldZ);
+}
+
+Fixed Vterrain::keepAboveGround() {
+  assert(terrain);
+  Fixed g = terrain->heightAt(worldX, worldZ);
+  if (worldY < g + kLowestEye) worldY = g + kLowestEye;
+  return g;
+}
+
+void Vterrain::placeOnGround(Fixed px, Fixed h, Fixed pz) {
+  assert(terrain);
+  setWorldPosition(px, terrain->heightAt(px, pz) + h, pz);
 }
 
 void Vterrain::setHeading(int32_t angle) {
@@ -168,5 +245,166 @@ void Vterrain::drawSprites(const IntArray& pixels, int32_t stride, int32_t buffe
     if (picture->pixels.empty()) continue;
     picture->drawShadow(pixels, stride, bufferHeight, sl, st, cr, cb, child->drawX - m * kFixedOne, y << 15,
                         child->drawScale, depthByte + 1, kShadowStrength);
+  }
+}
+
+void Vterrain::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t, int32_t r,
+                    int32_t b) {
+  if (!frameBuffer.empty()) {
+    if (terrainDirty) {
+      // A drawing that stops short of the right or bottom edge leaves the
+      // rest of the kept image old, so the next drawing redraws again.
+      terrainDirty = r != width || b != height;
+      // The kept image's own row length, which is the target's in the game
+      // (the view covers the screen from its top-left corner).
+      drawTerrain(frameBuffer, width, height, l, t, r, b);
+    }
+    Viewport::draw(pixels, stride, bufferHeight, l, t, r, b);
+  } else {
+    drawTerrain(pixels, stride, bufferHeight, l, t, r, b);
+  }
+  drawSprites(pixels, stride, bufferHeight, l, t, r, b);
+}
+
+void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int32_t l, int32_t t, int32_t r,
+                           int32_t b) {
+  assert(terrain && columnTop.length >= r && sky.length >= b);
+  assert(l >= 0 && t >= 0 && l <= r && t <= b && (b - 1) * stride + r <= pixels.length);
+  VpolyTerrain& ground = *terrain;
+  Vilib* textures = groundTextures.get();
+  int32_t* out = pixels.data;
+  const int32_t* skyRows = sky.data;
+  const Fixed cosH = headingCos;
+  const Fixed sinH = headingSin;
+  const Fixed camX = worldX;
+  const Fixed camY = worldY;
+  const Fixed camZ = worldZ;
+  // With a kept image the rows above the last drawing's terrain are sky already.
+  const bool kept = !frameBuffer.empty();
+  const int32_t centre = stride / 2;
+  // The polygon map's own extent, so that a terrain without a course (no
+  // rows at all) is all fill 0 rather than read past its row tables.
+  const uint32_t mapWidth = static_cast<uint32_t>(ground.widthFixed);
+  const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
+  const uint32_t mapHeight = static_cast<uint32_t>(rows) << 15;
+
+  forgetSpan(ground);
+  // The texture of the last surface looked up; held so that its pixels stay
+  // while they are read.
+  IntArray textureHold;
+  const int32_t* texels = plainTexture();
+  int32_t kind = 0;
+
+  for (int32_t c = l; c < r; ++c) {
+    int32_t lim = maxOf(columnTop[c], t);
+    int32_t i = b;  // the highest row written so far; b while none
+    if (lim - 2 < b) {
+      int32_t a = (c - centre) * kRowRise;
+      // The step of one base step ahead: forward (sin, -cos) / 16 plus the
+      // column's sideways share of (cos, sin).
+      Fixed stepX = ((a * cosH) >> 15) - ((-sinH) >> 4);
+      Fixed stepZ = ((a * sinH) >> 15) + ((-cosH) >> 4);
+      Fixed rise = (horizon - b) * kRowRise;  // the ray of the row below the clip
+      int32_t riseStep = kRowRise;            // rise added per row up, per step taken
+      int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
+      int32_t stepLength = 1;
+      int32_t distance = kRayStart;
+      bool accelerate = true;
+      Fixed px = camX + kRayStart * stepX;
+      Fixed pz = camZ + kRayStart * stepZ;
+      Fixed ray = camY + kRayStart * rise;
+      do {
+        px += stepX;
+        pz += stepZ;
+        ray += rise;
+        Fixed h = ground.heightAt(px, pz);
+        if (h - ray <= 0) {
+          // Clear of the ground: stride out, but only once after a landing.
+          rowHeight += riseStep;
+          if (accelerate && stepLength < kLongestStep) {
+            stepX *= 2;
+            stepZ *= 2;
+            rise *= 2;
+            riseStep *= 2;
+            stepLength *= 2;
+          } else {
+            accelerate = true;
+          }
+        } else {
+          accelerate = false;
+          if (stepLength > 1 && h - ray > rowHeight) {
+            // A long step went in more than a row deep: back off and halve it.
+            px -= stepX;
+            pz -= stepZ;
+            ray -= rise;
+            distance -= stepLength;
+            stepX >>= 1;
+            stepZ >>= 1;
+            rise >>= 1;
+            riseStep >>= 1;
+            stepLength >>= 1;
+          } else {
+            int32_t cachedSpan = px >> 11;
+            if (ground.cachedRow != (pz >> 15) || cachedSpan < ground.cachedSpanStart ||
+                cachedSpan >= ground.cachedSpanEnd) {
+              int32_t fill = 0;
+              // Off the map (x or z negative or 512.0 and beyond, for the
+              // loaded 512 x 512 course) the ground is fill 0's.
+              if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
+                // Off the map the cache would still describe an inner span; forget
+                // it so that the next inner sample looks its surface up again.
+                forgetSpan(ground);
+              } else {
+                fill = ground.fillIndexAt(px, pz);
+              }
+              kind = ground.textureIndex[fill];
+              Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
+              if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
+                textureHold = picture->pixels;
+                texels = textureHold.data;
+              } else {
+                textureHold = IntArray();
+                texels = plainTexture();
+              }
+            }
+            int32_t u = (px >> kTexelShift) & kTextureMask;
+            int32_t v = (pz >> kTexelShift) & kTextureMask;
+            int32_t colour = texels[v * kTextureSize + u];
+            if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
+              int32_t u1 = (u + 1) & kTextureMask;
+              int32_t v1 = (v + 1) & kTextureMask;
+              int32_t right = texels[v * kTextureSize + u1];
+              int32_t below = texels[v1 * kTextureSize + u];
+              int32_t diagonal = texels[v1 * kTextureSize + u1];
+              int32_t wx = (px & kTexelFraction) << 1;
+              int32_t wz = (pz & kTexelFraction) << 1;
+              colour = blendTexels(colour, right, wx);
+              below = blendTexels(below, diagonal, wx);
+              colour = blendTexels(colour, below, wz);
+            }
+            // Brighter where the ground falls away toward +x and +z.
+            int32_t slope = (h - ground.heightAt(px + kFixedOne, pz + kFixedOne)) >> 1;
+            if (slope != 0) colour = ground.shade(colour, slope);
+            int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
+            // Every row whose ray still lies below the ground here shows this sample.
+            do {
+              if (i - 1 < t) {
+                distance = kRayEnd;  // the column is full
+                break;
+              }
+              ray += rowHeight;
+              rise += riseStep;
+              --i;
+              out[i * stride + c] = value;
+            } while (h > ray);
+            rowHeight += riseStep;
+          }
+        }
+        distance += stepLength;
+      } while (distance < kRayEnd);
+    }
+    if (t == 0) columnTop[c] = static_cast<int16_t>(i);
+    int32_t skyEnd = kept ? lim : t;
+    for (int32_t y = i - 1; y >= skyEnd; --y) out[y * stride + c] = skyRows[y];
   }
 }
