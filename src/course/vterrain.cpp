@@ -61,15 +61,22 @@ const int32_t* plainTexture() {
   return plain.texels;
 }
 
-// Per colour byte a + (((b - a) * w) >> 15), w in Q15 0..0x7FFE.
+// Per colour byte a + (((b - a) * w) >> 15), w in Q15 0..0x7FFE. The same
+// value is (a * (0x8000 - w) + b * w) >> 15, whose numerator is never
+// negative and below 2^23: red and blue then fit one 64-bit multiply-add in
+// lanes 32 bits apart, green takes a 32-bit one.
 inline int32_t blendTexels(int32_t a, int32_t b, int32_t w) {
-  int32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    int32_t ca = (a >> shift) & 0xFF;
-    int32_t cb = (b >> shift) & 0xFF;
-    out |= ((ca + (((cb - ca) * w) >> 15)) & 0xFF) << shift;
-  }
-  return out;
+  const int32_t rest = kFixedOne - w;
+  auto redBlue = [](int32_t c) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(c) & 0xFF0000u) << 16) | (static_cast<uint32_t>(c) & 0xFFu);
+  };
+  uint64_t rb = redBlue(a) * static_cast<uint64_t>(rest) + redBlue(b) * static_cast<uint64_t>(w);
+  uint32_t g = ((static_cast<uint32_t>(a) >> 8) & 0xFFu) * static_cast<uint32_t>(rest) +
+               ((static_cast<uint32_t>(b) >> 8) & 0xFFu) * static_cast<uint32_t>(w);
+  uint32_t red = static_cast<uint32_t>(rb >> 47) & 0xFFu;
+  uint32_t blue = static_cast<uint32_t>(rb >> 15) & 0xFFu;
+  uint32_t green = (g >> 15) & 0xFFu;
+  return static_cast<int32_t>((red << 16) | (green << 8) | blue);
 }
 
 // Empties the terrain's one-span fill cache. Row -1 alone is not enough:
@@ -294,6 +301,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   IntArray textureHold;
   const int32_t* texels = plainTexture();
   int32_t kind = 0;
+  bool fetched = false;  // texels are kind's texture
 
   for (int32_t c = l; c < r; ++c) {
     int32_t lim = maxOf(columnTop[c], t);
@@ -357,14 +365,19 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
               } else {
                 fill = ground.fillIndexAt(px, pz);
               }
-              kind = ground.textureIndex[fill];
-              Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
-              if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
-                textureHold = picture->pixels;
-                texels = textureHold.data;
-              } else {
-                textureHold = IntArray();
-                texels = plainTexture();
+              // Neighbouring fills are often of one kind (and so one texture).
+              int32_t fillKind = ground.textureIndex[fill];
+              if (fillKind != kind || !fetched) {
+                kind = fillKind;
+                fetched = true;
+                Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
+                if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
+                  textureHold = picture->pixels;
+                  texels = textureHold.data;
+                } else {
+                  textureHold = IntArray();
+                  texels = plainTexture();
+                }
               }
             }
             int32_t u = (px >> kTexelShift) & kTextureMask;
