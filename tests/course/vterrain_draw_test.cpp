@@ -1,6 +1,7 @@
 // vterrain_draw_test.cpp -- the course view over a real terrain: the ray march's rows and depths, textures, slopes, sky, columnTop and hidden sprites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -383,6 +384,152 @@ TEST(CourseViewEye, EyeHeightAndKeepingAboveGroundFollowTheTerrain) {
   EXPECT_EQ(view->worldX, 50 * kUnit);
   EXPECT_EQ(view->worldY, ground + 2 * kUnit);
   EXPECT_EQ(view->worldZ, 60 * kUnit);
+}
+
+}  // namespace
+
+namespace {
+
+// The march exactly as the course view's drawing is defined, written out
+// plainly, one step of the definition per line: the view's own drawing
+// (which packs the blends and skips repeated texture fetches) must give the
+// same pixels, depth bytes and columnTop.
+void referenceTerrain(Vterrain& view, IntArray& pixels, int32_t stride, int32_t left, int32_t top, int32_t right,
+                      int32_t bottom, std::vector<int16_t>& columnTop) {
+  VpolyTerrain& terrain = *view.terrain;
+  auto blend = [](int32_t a, int32_t b, int32_t w) {
+    int32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      int32_t ca = (a >> shift) & 0xFF;
+      int32_t cb = (b >> shift) & 0xFF;
+      out |= ((ca + (((cb - ca) * w) >> 15)) & 0xFF) << shift;
+    }
+    return out;
+  };
+  const Fixed cosH = view.headingCos;
+  const Fixed sinH = view.headingSin;
+  terrain.cachedRow = -1;
+  terrain.cachedSpanStart = 0x7FFFFFFF;
+  terrain.cachedSpanEnd = 0;
+  Ref<Vpicture> texture;
+  int32_t kind = 0;
+  for (int32_t c = left; c < right; ++c) {
+    int32_t lim = std::max<int32_t>(columnTop[static_cast<size_t>(c)], top);
+    int32_t p = bottom * stride + c;
+    int32_t i = bottom;
+    if (lim - 2 < bottom) {
+      int32_t a = (c - stride / 2) * 4;
+      int32_t C = ((a * cosH) >> 15) - ((-sinH) >> 4);
+      int32_t B = ((a * sinH) >> 15) + ((-cosH) >> 4);
+      int32_t E = (view.horizon - bottom) * 4;
+      int32_t F = 4, I = 576, J = 1, K = 144;
+      bool accelerate = true;
+      int32_t X = view.worldX + 144 * C, Z = view.worldZ + 144 * B, R = view.worldY + 144 * E;
+      do {
+        X += C, Z += B, R += E;
+        int32_t H = terrain.heightAt(X, Z);
+        if (H - R <= 0) {
+          if (accelerate && J < 32) {
+            I += F, C *= 2, B *= 2, E *= 2, F *= 2, J *= 2;
+          } else {
+            accelerate = true, I += F;
+          }
+        } else {
+          accelerate = false;
+          if (J > 1 && H - R > I) {
+            X -= C, Z -= B, R -= E, K -= J;
+            C /= 2, B /= 2, E /= 2, F /= 2, J /= 2;
+          } else {
+            bool cached = terrain.cachedRow == (Z >> 15) && terrain.cachedSpanStart <= (X >> 11) &&
+                          (X >> 11) < terrain.cachedSpanEnd;
+            if (!cached || !texture) {
+              int32_t fill = 0;
+              if (static_cast<uint32_t>(X) > 0xFFFFFF || static_cast<uint32_t>(Z) > 0xFFFFFF) {
+                terrain.cachedRow = -1;
+                terrain.cachedSpanStart = 0x7FFFFFFF;
+                terrain.cachedSpanEnd = 0;
+              } else {
+                fill = terrain.fillIndexAt(X, Z);
+              }
+              kind = terrain.textureIndex[fill];
+              texture = view.groundTextures->getDecodedImage(kind);
+            }
+            const IntArray& t = texture->pixels;
+            int32_t u = (X >> 14) & 31, v = (Z >> 14) & 31;
+            int32_t S = t[v * 32 + u];
+            if (B < 0x8000 && kind != 4) {
+              int32_t R1 = t[v * 32 + ((u + 1) & 31)];
+              int32_t U = t[((v + 1) & 31) * 32 + u];
+              int32_t V = t[((v + 1) & 31) * 32 + ((u + 1) & 31)];
+              int32_t wx = (X & 0x3FFF) << 1, wz = (Z & 0x3FFF) << 1;
+              S = blend(S, R1, wx);
+              U = blend(U, V, wx);
+              S = blend(S, U, wz);
+            }
+            int32_t s = (H - terrain.heightAt(X + 0x8000, Z + 0x8000)) >> 1;
+            if (s != 0) S = terrain.shade(S, s);
+            int32_t value = (S & 0xFFFFFF) | ((K >> 5) << 24);
+            do {
+              p -= stride;
+              if (p < top * stride) {
+                K = 8176;
+                break;
+              }
+              R += I;
+              E += F;
+              pixels[p] = value;
+              i -= 1;
+            } while (H > R);
+            I += F;
+          }
+        }
+        K += J;
+      } while (K < 8176);
+    }
+    if (top == 0) columnTop[static_cast<size_t>(c)] = static_cast<int16_t>(i);
+    int32_t s0 = view.frameBuffer.empty() ? top : lim;
+    for (int32_t y = i - 1; y >= s0; --y) pixels[y * stride + c] = view.sky[y];
+  }
+}
+
+TEST(CourseViewTerrain, DrawingMatchesTheMarchAsDefined) {
+  Ref<Vilib> library = course_fixture::groundTextures();
+  Ref<VpolyTerrain> course = course_fixture::loadCourse(test_course::bytes(), library);
+  struct Camera {
+    const char* what;
+    int32_t x, z, eye, heading, horizon, l, t, r, b;
+  } cameras[] = {
+      {"tee toward the green", 256, 470, 3, 0, 160, 0, 0, 240, 320},
+      {"high toward +z over the pond", 120, 200, 30, 0x4000 + 300, 80, 0, 0, 240, 320},
+      {"down the hill toward -x", 300, 90, 4, 0x6000, 200, 0, 0, 240, 320},
+      {"near the edge looking off the map", 40, 30, 5, 0x7000, 120, 0, 0, 240, 320},
+      {"a clip inside the view", 256, 300, 3, 0x200, 160, 13, 40, 201, 300},
+  };
+  for (const Camera& cam : cameras) {
+    Ref<Vterrain> view = viewOver(course, library, 240, 320, cam.horizon, cam.x * kUnit, cam.z * kUnit,
+                                  cam.eye * kUnit, cam.heading);
+    // A previous drawing's column tops, as the kept image would have them.
+    for (int32_t c = 0; c < 240; ++c) view->columnTop[c] = static_cast<int16_t>((c * 7) % 200);
+    std::vector<int16_t> expectedTops(view->columnTop.data, view->columnTop.data + 240);
+    IntArray expected(240 * 320);
+    IntArray actual(240 * 320);
+    referenceTerrain(*view, expected, 240, cam.l, cam.t, cam.r, cam.b, expectedTops);
+    view->drawTerrain(actual, 240, 320, cam.l, cam.t, cam.r, cam.b);
+    int32_t mismatches = 0;
+    int32_t first = -1;
+    for (int32_t k = 0; k < actual.length; ++k) {
+      if (actual[k] != expected[k]) {
+        if (first < 0) first = k;
+        ++mismatches;
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << cam.what << ": first at (" << first % 240 << ", " << first / 240 << "), "
+                             << std::hex << (first >= 0 ? actual[first] : 0) << " for "
+                             << (first >= 0 ? expected[first] : 0);
+    for (int32_t c = 0; c < 240; ++c) {
+      EXPECT_EQ(view->columnTop[c], expectedTops[static_cast<size_t>(c)]) << cam.what << ", column " << c;
+    }
+  }
 }
 
 }  // namespace
