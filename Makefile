@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps configure sanitize tsan clean
+.PHONY: play test build deps configure sanitize tsan fuzz clean
 
 play: build
 	@tools/check-display.sh
@@ -34,5 +34,14 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R 'Threads'
 
+# The loaders' fuzz targets (clang, libFuzzer with ASan and UBSan), each run
+# for FUZZ_SECONDS from seeds the fuzz build itself makes.
+FUZZ_SECONDS ?= 30
+fuzz:
+	@tools/install-deps.sh fuzz
+	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf data
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

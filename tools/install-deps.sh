@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # install-deps.sh -- installs the Debian packages the build needs that are missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and stops.
+# With "fuzz" it adds the compiler the fuzz targets need.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,9 @@ packages=(
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
 )
+if [[ "${1:-}" == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

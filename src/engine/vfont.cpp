@@ -117,9 +117,11 @@ int32_t Vfont::charWidth(int32_t ch) {
 }
 
 int32_t Vfont::stringWidth(Ref<String> text) {
-  int32_t width = 0;
-  for (const char* c = text->text; *c; ++c) width += charWidth(static_cast<int8_t>(*c));
-  return width;
+  // Summed as the game's 32-bit integers wrap: a damaged font's huge widths
+  // give a wrong width, never an overflow.
+  uint32_t width = 0;
+  for (const char* c = text->text; *c; ++c) width += static_cast<uint32_t>(charWidth(static_cast<int8_t>(*c)));
+  return static_cast<int32_t>(width);
 }
 
 void Vfont::drawChar(int32_t ch, const IntArray& pixels, int32_t stride, int32_t /*height*/, int32_t left,

@@ -296,7 +296,9 @@ int32_t Vilib::drawImage(int32_t index, const IntArray& frame, int32_t stride, i
   Ref<Vpicture> picture = getImage(index);
   if (!picture) return 0;
   // The common whole, unscaled, opaque draw of a panel costs no pixels at all.
-  if (picture->pixels.empty() && picture->kind == Vpicture::kRunLength && scale == kFixedOne &&
+  // A damaged negative size never matches a real (non-empty) rectangle.
+  if (picture->pixels.empty() && picture->kind == Vpicture::kRunLength && picture->width > 0 &&
+      picture->height > 0 && scale == kFixedOne &&
       opacity == kFixedOne && right - left == picture->width && bottom - top == picture->height) {
     decodeRunLengthInto(picture->encoded, frame, top * stride + left, stride, picture->width,
                         picture->width * picture->height);

@@ -226,6 +226,14 @@ TEST_F(FontFiles, MissingAndDamagedFiles) {
   }
 }
 
+TEST_F(FontFiles, HugeDamagedWidthsWrapWhenSummed) {
+  // Space width 0x7FFFFFFF: two spaces and an 'A' of advance 4 wrap round
+  // the 32-bit range as the game's integers do.
+  Ref<Vfont> font = loadBytes({0x87, 0xFF, 0xFF, 0xFF, 0x7F, 10, 0, 'A', 'A', 1, 4, 1, 0x4F});
+  EXPECT_EQ(font->charWidth(' '), 0x7FFFFFFF);
+  EXPECT_EQ(font->stringWidth(String::literal("  A")), static_cast<int32_t>(0xFFFFFFFEu + 4u));
+}
+
 // The three fonts the build makes, as a player would judge them.
 TEST(BuiltFonts, AreCompleteAndSteady) {
   std::string saved = device().programFolder();

@@ -223,6 +223,15 @@ TEST_F(VilibTest, DirectDrawMatchesTheCachedDecodeAndKeepsNoPixels) {
                                                          kRed}));
 }
 
+TEST_F(VilibTest, ANegativeSizeIsNeverDecodedIntoTheFramebuffer) {
+  // Width and height 65535 read as -1: a rectangle of that "size" must not
+  // start the direct decode, whose row walk would never end.
+  Ref<Vilib> lib = load(library({rleRecord(65535, 65535, {0x88})}));  // a skip of 2
+  IntArray frame(16);
+  EXPECT_EQ(lib->drawImage(0, frame, 4, 4, 2, 2, 1, 1, 0, 0, 0x8000, 0, 0x8000), 0);
+  for (int32_t i = 0; i < frame.length; ++i) EXPECT_EQ(frame[i], 0) << i;
+}
+
 TEST_F(VilibTest, APartlyCoveredDrawDecodesAndLaterWholeDrawsUseTheBlit) {
   Ref<Vilib> lib = load(library({rleRecord(2, 1, {0x7C, 0x00, 0x7C, 0x00})}));
   IntArray frame(4);

@@ -222,7 +222,7 @@ std::vector<Case> roundTripCases() {
   {
     // Transparent runs of every awkward length, across row ends, and a
     // transparent end that costs nothing.
-    RgbaImage im = blank(13, 40);
+    RgbaImage im = blank(13, 56);  // 699 pixels of runs, then a transparent end
     size_t at = 0;
     for (int run : {1, 2, 14, 15, 16, 17, 46, 47, 48, 62, 63, 64, 94, 95, 100}) {
       at += static_cast<size_t>(run);
@@ -234,7 +234,7 @@ std::vector<Case> roundTripCases() {
     // More distinct colours than the cache holds, then the first ones
     // again (long overwritten) and recent ones (still cached).
     RgbaImage im = blank(16, 20);
-    for (uint32_t i = 0; i < 130; ++i) im.argb[i] = opaque((i << 3) << 8 | 0x000008);
+    for (uint32_t i = 0; i < 130; ++i) im.argb[i] = opaque(((i >> 5) << 19) | ((i & 31) << 11) | 0x000008);
     for (uint32_t i = 0; i < 130; ++i) im.argb[130 + i] = im.argb[i];
     for (size_t i = 260; i < im.argb.size(); ++i) im.argb[i] = im.argb[259 - (i - 260) % 20];
     cases.push_back({"CacheWraps", im});
@@ -295,6 +295,26 @@ TEST_F(IlibWriterTest, TheStreamsUseEveryCodeKind) {
     }
   }
   for (int kind = 0; kind < 5; ++kind) EXPECT_TRUE(seen[kind]) << "code kind " << kind << " never written";
+
+  // The cache wraps: more literal colours than it holds, and cache hits
+  // after the wrap that must find the entries overwritten since.
+  for (const Case& c : roundTripCases()) {
+    if (std::string(c.name) != "CacheWraps") continue;
+    Bytes s = ilib::encodeRunLength(c.image);
+    int literals = 0, hitsAfterWrap = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] <= 127) {
+        ++literals;
+        ++i;
+      } else if (s[i] == 134) {
+        ++i;  // a long skip's second byte
+      } else if (s[i] >= 150 && literals > ilib::kColourCacheSize) {
+        ++hitsAfterWrap;
+      }
+    }
+    EXPECT_GT(literals, ilib::kColourCacheSize);
+    EXPECT_GT(hitsAfterWrap, 0);
+  }
 }
 
 TEST_F(IlibWriterTest, RepeatedColoursAndTransparentRunsCostLittle) {
@@ -407,7 +427,7 @@ TEST_F(IlibWriterTest, JpegImagesDecodeThroughTheSharedHeaderUnderTheirMasks) {
   Ref<Vilib> lib = write({runLength(dot), jpegPicture(a), jpegPicture(b, jpegB)});
   ASSERT_EQ(lib->count, 3);
   // The JPEG buffer holds the header and the longest body.
-  Bytes jpegA = encodeJpeg(a);
+  Bytes jpegA = encodeJpeg(ilib::withHiddenColoursFilled(a));  // as the writer encodes it
   size_t longest = std::max(jpegA.size(), jpegB.size());
   EXPECT_EQ(static_cast<size_t>(lib->jpegBuffer.length), longest);
 
@@ -437,6 +457,27 @@ TEST_F(IlibWriterTest, JpegImagesDecodeThroughTheSharedHeaderUnderTheirMasks) {
   }
   EXPECT_EQ(jpegDevice.decodes, 2);
   expectRoundTrip(*lib, 0, dot);
+}
+
+TEST_F(IlibWriterTest, HiddenColoursDoNotBleedIntoAJpegImagesVisibleEdge) {
+  // Transparent pixels are black in the art; left so, the JPEG blocks they
+  // share with the visible ones would darken the visible edge.
+  RgbaImage im = blank(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 5 + y % 3; x < 16; ++x) im.argb[static_cast<size_t>(y) * 16 + x] = opaque(0xE03020);
+  }
+  Ref<Vilib> lib = write({jpegPicture(im)});
+  Ref<Vpicture> p = lib->getDecodedImage(0);
+  ASSERT_EQ(p->pixels.length, 256);
+  int worst = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (ilib::coverageLevel(im.argb[static_cast<size_t>(i)]) == 0) continue;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      worst = std::max(worst, std::abs(static_cast<int>((im.argb[static_cast<size_t>(i)] >> shift) & 0xFF) -
+                                       ((p->pixels[i] >> shift) & 0xFF)));
+    }
+  }
+  EXPECT_LT(worst, 16) << "largest channel error of a visible pixel";
 }
 
 TEST_F(IlibWriterTest, JpegImagesWithAnotherHeaderAreRefused) {

@@ -19,7 +19,7 @@ constexpr int kLongSkipCode = 134;    // then a byte: skip (b >> 3) + 16, level 
 constexpr int kLongSkipMin = 16;
 constexpr int kLongSkipMax = 47;
 constexpr int kKeepLevel = 7;         // in a long skip's low bits: the pending level stays
-constexpr int kShortSkipMax = 15;     // 135-149: skip 1-15
+// 135-149: skip 1-15 (134 + n), the rest below a long skip's 16
 constexpr int kFirstCacheCode = 150;  // 150-255: cache entry 0-105
 
 // A mask byte is a run of (t >> 3) pixels, 0 standing for 32, at level t & 7.
@@ -105,6 +105,48 @@ std::vector<uint8_t> RunLengthEncoder::finish() {
   return bytes_;
 }
 
+RgbaImage withHiddenColoursFilled(const RgbaImage& image) {
+  RgbaImage filled = image;
+  const int w = image.width, h = image.height;
+  std::vector<uint8_t> known(image.argb.size());
+  size_t unknown = 0;
+  for (size_t i = 0; i < known.size(); ++i) {
+    known[i] = coverageLevel(image.argb[i]) != 0;
+    unknown += !known[i];
+  }
+  if (unknown == known.size()) return filled;
+  // Ring by ring: each hidden pixel next to known ones takes their average.
+  std::vector<size_t> ring;
+  while (unknown > 0) {
+    ring.clear();
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        size_t i = static_cast<size_t>(y) * w + x;
+        if (known[i]) continue;
+        uint32_t sum[3] = {0, 0, 0}, n = 0;
+        const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+        for (int k = 0; k < 4; ++k) {
+          int nx = x + dx[k], ny = y + dy[k];
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          size_t j = static_cast<size_t>(ny) * w + nx;
+          if (!known[j]) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += (filled.argb[j] >> (16 - 8 * c)) & 0xFF;
+          ++n;
+        }
+        if (n == 0) continue;
+        uint32_t colour = image.argb[i] & 0xFF000000u;
+        for (int c = 0; c < 3; ++c) colour |= ((sum[c] + n / 2) / n) << (16 - 8 * c);
+        filled.argb[i] = colour;
+        ring.push_back(i);
+      }
+    }
+    // The whole ring becomes known at once, so the growth is the same in every direction.
+    for (size_t i : ring) known[i] = 1;
+    unknown -= ring.size();
+  }
+  return filled;
+}
+
 std::vector<uint8_t> encodeRunLength(const RgbaImage& image) {
   RunLengthEncoder encoder;
   for (uint32_t argb : image.argb) encoder.pixel(toRgb555(argb), coverageLevel(argb));
@@ -176,7 +218,7 @@ bool writeImageLibrary(const std::vector<Picture>& pictures, std::vector<uint8_t
       continue;
     }
 
-    std::vector<uint8_t> jpeg = p.jpeg.empty() ? encodeJpeg(image) : p.jpeg;
+    std::vector<uint8_t> jpeg = p.jpeg.empty() ? encodeJpeg(withHiddenColoursFilled(image)) : p.jpeg;
     if (jpeg.empty()) {
       error = where + "libjpeg could not encode it";
       return false;

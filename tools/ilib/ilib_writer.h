@@ -28,7 +28,8 @@ struct Picture {
   int anchorX = 0;
   int anchorY = 0;
   // Kind Jpeg: the baseline JPEG whose colours are shown (alpha gives the
-  // mask). Empty: the writer encodes the image's colours itself.
+  // mask). Empty: the writer encodes the image's colours itself, with the
+  // hidden ones filled in.
   std::vector<uint8_t> jpeg;
 };
 
@@ -66,6 +67,11 @@ class RunLengthEncoder {
   int pendingSkip_ = 0;
   bool endsWithLongSkip_ = false;  // its low bits can still carry the next level
 };
+
+// The picture with the colour of every transparent pixel (coverage level 0)
+// grown in from its visible neighbours, so that a JPEG of it does not smear
+// the art's hidden colours (often black) into the visible edge.
+RgbaImage withHiddenColoursFilled(const RgbaImage& image);
 
 // The run-length stream of a whole picture.
 std::vector<uint8_t> encodeRunLength(const RgbaImage& image);
