@@ -61,22 +61,29 @@ const int32_t* plainTexture() {
   return plain.texels;
 }
 
-// Per colour byte a + (((b - a) * w) >> 15), w in Q15 0..0x7FFE. The same
-// value is (a * (0x8000 - w) + b * w) >> 15, whose numerator is never
-// negative and below 2^23: red and blue then fit one 64-bit multiply-add in
-// lanes 32 bits apart, green takes a 32-bit one.
-inline int32_t blendTexels(int32_t a, int32_t b, int32_t w) {
-  const int32_t rest = kFixedOne - w;
-  auto redBlue = [](int32_t c) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(c) & 0xFF0000u) << 16) | (static_cast<uint32_t>(c) & 0xFFu);
-  };
-  uint64_t rb = redBlue(a) * static_cast<uint64_t>(rest) + redBlue(b) * static_cast<uint64_t>(w);
-  uint32_t g = ((static_cast<uint32_t>(a) >> 8) & 0xFFu) * static_cast<uint32_t>(rest) +
-               ((static_cast<uint32_t>(b) >> 8) & 0xFFu) * static_cast<uint32_t>(w);
-  uint32_t red = static_cast<uint32_t>(rb >> 47) & 0xFFu;
-  uint32_t blue = static_cast<uint32_t>(rb >> 15) & 0xFFu;
-  uint32_t green = (g >> 15) & 0xFFu;
-  return static_cast<int32_t>((red << 16) | (green << 8) | blue);
+// The bilinear filter blends per colour byte, c' = a + (((b - a) * w) >> 15)
+// with w in Q15 0..0x7FFE. That is (a * (0x8000 - w) + b * w) >> 15, whose
+// numerator is never negative and below 2^23, so red and blue go through one
+// 64-bit multiply-add in lanes 32 bits apart (red at bit 32, blue at bit 0)
+// and stay in that form between the three blends; green has a lane of its own.
+constexpr uint64_t kRedBlueLanes = 0xFF000000FFull;
+inline uint64_t redBlue(int32_t c) {
+  uint32_t u = static_cast<uint32_t>(c);
+  return (static_cast<uint64_t>(u & 0xFF0000u) << 16) | (u & 0xFFu);
+}
+inline uint32_t green(int32_t c) { return (static_cast<uint32_t>(c) >> 8) & 0xFFu; }
+inline uint64_t blendRedBlue(uint64_t a, uint64_t b, uint32_t w) {
+  return ((a * (kFixedOne - w) + b * w) >> 15) & kRedBlueLanes;
+}
+inline uint32_t blendGreen(uint32_t a, uint32_t b, uint32_t w) { return (a * (kFixedOne - w) + b * w) >> 15; }
+
+// S, its right, lower and lower right neighbours blended across by wx, then down by wz.
+inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, uint32_t wx, uint32_t wz) {
+  uint64_t rb = blendRedBlue(blendRedBlue(redBlue(s), redBlue(right), wx),
+                             blendRedBlue(redBlue(below), redBlue(diagonal), wx), wz);
+  uint32_t g = blendGreen(blendGreen(green(s), green(right), wx), blendGreen(green(below), green(diagonal), wx), wz);
+  return static_cast<int32_t>((static_cast<uint32_t>(rb >> 16) & 0xFF0000u) | (g << 8) |
+                              (static_cast<uint32_t>(rb) & 0xFFu));
 }
 
 // Empties the terrain's one-span fill cache. Row -1 alone is not enough:
@@ -389,11 +396,9 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
               int32_t right = texels[v * kTextureSize + u1];
               int32_t below = texels[v1 * kTextureSize + u];
               int32_t diagonal = texels[v1 * kTextureSize + u1];
-              int32_t wx = (px & kTexelFraction) << 1;
-              int32_t wz = (pz & kTexelFraction) << 1;
-              colour = blendTexels(colour, right, wx);
-              below = blendTexels(below, diagonal, wx);
-              colour = blendTexels(colour, below, wz);
+              uint32_t wx = static_cast<uint32_t>(px & kTexelFraction) << 1;
+              uint32_t wz = static_cast<uint32_t>(pz & kTexelFraction) << 1;
+              colour = filterTexels(colour, right, below, diagonal, wx, wz);
             }
             // Brighter where the ground falls away toward +x and +z.
             int32_t slope = (h - ground.heightAt(px + kFixedOne, pz + kFixedOne)) >> 1;
