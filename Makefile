@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps configure sanitize tsan fuzz clean
+.PHONY: play test bench build deps configure sanitize tsan fuzz clean
 
 play: build
 	@tools/check-display.sh
@@ -12,6 +12,10 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Benchmarks: the time of each call and its share of the 16 ms frame.
+bench: build
+	$(BUILD)/tolvane_bench
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

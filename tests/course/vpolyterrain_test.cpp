@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "course/course_surface.h"
+#include "course/vswf.h"
+#include "runtime/device.h"
+#include "runtime/string.h"
 #include "swf/course_fixture.h"
 #include "swf/swf_writer.h"
 #include "swf/test_course.h"
@@ -222,6 +225,33 @@ TEST(VpolyTerrainTest, TheTestCourseHasItsSurfacesAndHeights) {
     previous = h;
   }
   EXPECT_GT(previous, 150 << 12);
+}
+
+// The file the build writes, read as the hole loader reads a course group
+// into the terrain it keeps: the same map as the bytes it was written from,
+// and a second course loaded into the same object replaces the first whole.
+TEST(VpolyTerrainTest, TheBuiltCourseFileLoadsLikeAHoleGroupAndReloadsCleanly) {
+  std::string saved = device().programFolder();
+  device().setProgramFolder(std::string(TOLVANE_DATA_DIR) + "/");
+  Ref<Vilib> textures = course_fixture::groundTextures();
+  Ref<VpolyTerrain> expected = loadCourse(test_course::bytes(), textures);
+  Ref<VpolyTerrain> course = make<VpolyTerrain>();
+  Ref<Vswf> loader = make<Vswf>();
+  for (int pass = 0; pass < 2; ++pass) {
+    loader->load(course, String::literal("test_course"), 512, 512, 12469, 48, 0);
+    assignCourseSurfaces(*course, textures);
+    course->buildHeightMap();
+    ASSERT_EQ(course->paletteCount, expected->paletteCount) << "pass " << pass;
+    for (int32_t i = 0; i < kHeightMapCells; ++i) {
+      ASSERT_EQ(course->heights[i], expected->heights[i]) << "pass " << pass << ", cell " << i;
+    }
+    // Between the passes, an empty course: every trace of the first goes.
+    swf::Movie empty(swf::Rect{0, 8192, 0, 8192});
+    course_fixture::readCourse(*course, empty.bytes(), textures);
+    EXPECT_EQ(course->heightAt(px(test_course::kGreenX), px(test_course::kGreenZ)), 128 << 12);
+    EXPECT_EQ(course->surfaceAt(px(test_course::kPondX), px(test_course::kPondZ)), 7);
+  }
+  device().setProgramFolder(saved);
 }
 
 // Textures whose every texel tells where it came from: kind << 16 | row << 8 | column.

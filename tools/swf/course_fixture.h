@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "course/course_surface.h"
+#include "course/fixed.h"
+#include "course/vphob.h"
 #include "course/vpolyterrain.h"
 #include "course/vswf.h"
 #include "engine/vilib.h"
@@ -89,6 +91,36 @@ inline Ref<Vilib> groundTextures() {
     setPicture(*library, kind, 32, 32, pixels);
   }
   return library;
+}
+
+// The clubs' nominal distances (world units, yards x 32766) and launch
+// angles (angle units) that the shots of tests and benchmarks use.
+constexpr int32_t kDriverDistance = 8191500;
+constexpr int32_t kDriverAngle = 1092;
+constexpr int32_t kSevenIronDistance = 4587240;
+constexpr int32_t kSevenIronAngle = 2912;
+constexpr int32_t kPitchingWedgeDistance = 1965960;
+constexpr int32_t kPitchingWedgeAngle = 5461;
+constexpr int32_t kPutterDistance = 1092200;  // 100 feet, rolled
+constexpr int32_t kFullPower = 200;
+
+// The ball's launch velocity when the club strikes it: power 0-200, aim in
+// angle units (0 up the map). A lofted club's speed is that of a projectile
+// range of 0.9 x the distance on flat ground without drag; a putt is rolled.
+inline void launchShot(Vphob& body, int32_t nominal, int32_t angle, int32_t power, int32_t aim) {
+  int32_t distance = static_cast<int32_t>((static_cast<int64_t>(nominal) * power) / 200);
+  Fixed vertical = 0;
+  Fixed horizontal;
+  if (angle == 0) {
+    horizontal = fixedSqrt(static_cast<int64_t>(12) * distance);
+  } else {
+    Fixed a = fixedMul(distance, 29491);
+    int64_t q = (static_cast<int64_t>(a) * -kCourseGravity) / fixedSin(2 * angle);
+    Fixed speed = fixedSqrt(q);
+    vertical = fixedMul(fixedSin(angle), speed);
+    horizontal = fixedMul(fixedCos(angle), speed);
+  }
+  body.setVelocity(fixedMul(fixedSin(aim), horizontal), vertical, fixedMul(-fixedCos(aim), horizontal));
 }
 
 }  // namespace course_fixture

@@ -60,11 +60,11 @@ std::vector<uint8_t> bytes() {
   int fairwayFill = fill(fairway(128));
   region(scaled({{176, 20}, {336, 20}, {340, 170}, {312, 250}, {300, 432}, {204, 432}, {196, 250}, {172, 170}}),
          fairwayFill, roughFill);
-  // The hill: rings of fairway 5 pixels apart, each 3 steps higher, up to
+  // The hill: rings of fairway 5 pixels apart, each 5 steps higher, up to
   // the green; the smoothing of the height map turns them into a slope.
   int outside = fairwayFill;
   for (int i = 0; i < 8; ++i) {
-    int ring = fill(fairway(static_cast<uint8_t>(131 + 3 * i)));
+    int ring = fill(fairway(static_cast<uint8_t>(133 + 5 * i)));
     region(ellipse(kGreenX, kGreenZ, kHillRadius - 5 * i, kHillRadius - 5 * i), ring, outside);
     outside = ring;
   }

@@ -21,7 +21,7 @@ constexpr int32_t kGreenX = 256;
 constexpr int32_t kGreenZ = 90;
 constexpr int32_t kGreenRadius = 24;
 constexpr int32_t kHillRadius = 64;
-constexpr int32_t kGreenHeight = 158;  // height byte on the green
+constexpr int32_t kGreenHeight = 172;  // height byte on the green
 // The pond, lower than the ground around it.
 constexpr int32_t kPondX = 130;
 constexpr int32_t kPondZ = 300;
