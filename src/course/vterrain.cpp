@@ -21,8 +21,8 @@ inline int32_t worldSignature(const Vsprite& s) {
   return wrapAdd(wrapAdd(wrapAdd(s.worldX, s.worldY), s.worldZ), s.imageIndex);
 }
 
-// 2^39 / depth: a Fixed value v projects to (v * q) >> 15 = v * 512 / depth pixels.
-constexpr int64_t kProjectionNumerator = int64_t{1} << 39;
+// q = 2^39 / depth: a Fixed value v projects to (v * q) >> 15 = v * 512 / depth pixels.
+constexpr int64_t kProjectionNumerator = static_cast<int64_t>(Vterrain::kFocalLength) << 30;
 
 // The shadow blit darkens at this strength, which turns every coverage
 // level into the lightest darkening.
@@ -243,8 +243,7 @@ void Vterrain::drawSprites(const IntArray& pixels, int32_t stride, int32_t buffe
     int32_t depthByte = child->depth >> 15;
     if (cl < cr) {
       child->hiddenPixels = library->drawImage(child->imageIndex, pixels, stride, bufferHeight, cl, ct, cr, cb,
-                                               child->drawX, child->drawY, child->drawScale, depthByte,
-                                               child->opacity);
+                                               child->drawX, child->drawY, child->drawScale, depthByte, child->opacity);
     }
     if (m <= 0) continue;
     int32_t sl = maxOf(child->left, l);
@@ -319,8 +318,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       // column's sideways share of (cos, sin).
       Fixed stepX = ((a * cosH) >> 15) - ((-sinH) >> 4);
       Fixed stepZ = ((a * sinH) >> 15) + ((-cosH) >> 4);
-      Fixed rise = (horizon - b) * kRowRise;  // the ray of the row below the clip
-      int32_t riseStep = kRowRise;            // rise added per row up, per step taken
+      Fixed rise = (horizon - b) * kRowRise;     // the ray of the row below the clip
+      int32_t riseStep = kRowRise;               // rise added per row up, per step taken
       int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
       int32_t stepLength = 1;
       int32_t distance = kRayStart;

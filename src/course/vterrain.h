@@ -1,12 +1,13 @@
-// vterrain.h -- Vterrain, the perspective course view: a camera over the terrain, the sky, and the course sprites in depth.
+// vterrain.h -- Vterrain, the perspective course view: a camera over the terrain, the sky, and the course sprites in
+// depth.
 #pragma once
 
 #include <cstdint>
 
 #include "course/fixed.h"
 #include "course/vpolyterrain.h"
-#include "engine/vilib.h"
 #include "engine/viewport.h"
+#include "engine/vilib.h"
 #include "runtime/arrays.h"
 #include "runtime/object.h"
 
@@ -27,7 +28,7 @@ class Vterrain : public Viewport {
   // A sprite this near (8.0) or nearer is not drawn; nor one beyond kFarthest.
   static constexpr Fixed kNearest = 0x40000;
   static constexpr Fixed kFarthest = 0xFF7FFFF;
-  // The eye never comes closer to the ground than this (4.0).
+  // keepAboveGround holds the eye at least this high over the ground (4.0).
   static constexpr Fixed kLowestEye = 0x20000;
   // Rows below the horizon that the sky gradient still covers.
   static constexpr int32_t kSkyBelowHorizon = 10;
@@ -86,14 +87,14 @@ class Vterrain : public Viewport {
   // heading, horizon or size redraws the terrain and re-projects every child.
   void layout(int32_t parentX, int32_t parentY, int32_t parentScale) override;
 
-  Ref<VpolyTerrain> terrain;  // the course drawn and sampled; set by the course loader
-  int32_t heading = 0;        // angle, 0 looks toward -z
+  Ref<VpolyTerrain> terrain;     // the course drawn and sampled; set by the course loader
+  int32_t heading = 0;           // angle, 0 looks toward -z
   Fixed headingCos = kFixedOne;  // fixedCos(heading)
   Fixed headingSin = 0;          // fixedSin(heading)
-  int32_t horizon = 0;        // screen row of the eye level
-  Ref<Vilib> groundTextures;  // image k is the texture of surface kind k; set by the course loader
-  bool terrainDirty = false;  // the kept terrain image is out of date
-  IntArray sky;               // height entries: the colour above the terrain per row
+  int32_t horizon = 0;           // screen row of the eye level
+  Ref<Vilib> groundTextures;     // image k is the texture of surface kind k; set by the course loader
+  bool terrainDirty = false;     // the kept terrain image is out of date
+  IntArray sky;                  // height entries: the colour above the terrain per row
   // width entries: per column, the highest terrain row of the last drawing
   // that began at row 0 (the column's bottom when it showed only sky).
   ShortArray columnTop;

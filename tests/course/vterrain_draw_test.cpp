@@ -1,4 +1,5 @@
-// vterrain_draw_test.cpp -- the course view over a real terrain: the ray march's rows and depths, textures, slopes, sky, columnTop and hidden sprites.
+// vterrain_draw_test.cpp -- the course view over a real terrain: the ray march's rows and depths, textures, slopes,
+// sky, columnTop and hidden sprites.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,8 +70,8 @@ Ref<VpolyTerrain> flatCourse(Ref<Vilib> library, int32_t outsideKind, int32_t in
 
 // A view of w x h with its camera eye units over (x, z) of the course,
 // looking along heading, with the game's sky.
-Ref<Vterrain> viewOver(Ref<VpolyTerrain> course, Ref<Vilib> library, int32_t w, int32_t h, int32_t horizon,
-                       Fixed x, Fixed z, Fixed eye, int32_t heading, bool keep = true) {
+Ref<Vterrain> viewOver(Ref<VpolyTerrain> course, Ref<Vilib> library, int32_t w, int32_t h, int32_t horizon, Fixed x,
+                       Fixed z, Fixed eye, int32_t heading, bool keep = true) {
   Ref<Vterrain> view = make<Vterrain>(w, h, keep);
   view->terrain = course;
   view->groundTextures = library;
@@ -85,8 +86,7 @@ int32_t at(const IntArray& pixels, int32_t stride, int32_t x, int32_t y) { retur
 
 TEST(CourseViewTerrain, FlatGroundShowsItsTextureWithTheDepthOfEachRow) {
   Ref<Vilib> library = textures();
-  Ref<Vterrain> view = viewOver(flatCourse(library, 2), library, 64, 200, 20, 256 * kUnit, 400 * kUnit,
-                                4 * kUnit, 0);
+  Ref<Vterrain> view = viewOver(flatCourse(library, 2), library, 64, 200, 20, 256 * kUnit, 400 * kUnit, 4 * kUnit, 0);
   view->terrainDirty = true;
   view->refresh();
   const IntArray& fb = view->frameBuffer;
@@ -121,8 +121,7 @@ TEST(CourseViewTerrain, FlatGroundShowsItsTextureWithTheDepthOfEachRow) {
 TEST(CourseViewTerrain, OffTheMapTheGroundIsFillZeros) {
   Ref<Vilib> library = textures();
   // The camera 40 units inside the top edge, looking up the map (-z).
-  Ref<Vterrain> view = viewOver(flatCourse(library, 7, 2), library, 32, 200, 20, 256 * kUnit, 41 * kUnit,
-                                4 * kUnit, 0);
+  Ref<Vterrain> view = viewOver(flatCourse(library, 7, 2), library, 32, 200, 20, 256 * kUnit, 41 * kUnit, 4 * kUnit, 0);
   view->refresh();
   view->terrainDirty = true;
   view->refresh();
@@ -168,8 +167,8 @@ TEST(CourseViewTerrain, SlopesShadeBrighterWhereTheGroundFallsAway) {
 TEST(CourseViewTerrain, NearGroundIsFilteredButNotThePuttingSurface) {
   Ref<Vilib> library = textures({2, 4});
   auto pureShare = [&](int32_t kind, int32_t heading, int32_t minDepth) {
-    Ref<Vterrain> view = viewOver(flatCourse(library, kind), library, 64, 120, 10, 256 * kUnit, 256 * kUnit,
-                                  4 * kUnit, heading);
+    Ref<Vterrain> view =
+        viewOver(flatCourse(library, kind), library, 64, 120, 10, 256 * kUnit, 256 * kUnit, 4 * kUnit, heading);
     view->terrainDirty = true;
     view->refresh();
     int32_t pure = 0;
@@ -193,8 +192,8 @@ TEST(CourseViewTerrain, NearGroundIsFilteredButNotThePuttingSurface) {
 
 TEST(CourseViewTerrain, ColumnTopAfterFullAndPartialDraws) {
   Ref<Vilib> library = textures();
-  Ref<Vterrain> view = viewOver(flatCourse(library, 2), library, 16, 100, 20, 256 * kUnit, 256 * kUnit,
-                                4 * kUnit, 0, false);
+  Ref<Vterrain> view =
+      viewOver(flatCourse(library, 2), library, 16, 100, 20, 256 * kUnit, 256 * kUnit, 4 * kUnit, 0, false);
   IntArray target(16 * 100);
   view->drawTerrain(target, 16, 100, 0, 0, 16, 100);
   // The highest terrain row of each column, with sky above it.
@@ -225,8 +224,7 @@ TEST(CourseViewTerrain, ColumnTopAfterFullAndPartialDraws) {
 
 TEST(CourseViewTerrain, SkyIsRewrittenDownToThePreviousTerrainTopOnly) {
   Ref<Vilib> library = textures();
-  Ref<Vterrain> view = viewOver(flatCourse(library, 2), library, 16, 100, 20, 256 * kUnit, 256 * kUnit,
-                                4 * kUnit, 0);
+  Ref<Vterrain> view = viewOver(flatCourse(library, 2), library, 16, 100, 20, 256 * kUnit, 256 * kUnit, 4 * kUnit, 0);
   view->terrainDirty = true;
   view->refresh();
   const int32_t oldTop = view->columnTop[5];
@@ -246,8 +244,8 @@ TEST(CourseViewTerrain, SkyIsRewrittenDownToThePreviousTerrainTopOnly) {
   EXPECT_EQ(at(view->frameBuffer, 16, 5, 3), kMark) << "rows above the old terrain top are not rewritten";
 
   // Drawn straight into a target, every row above the terrain is sky.
-  Ref<Vterrain> direct = viewOver(flatCourse(library, 2), library, 16, 100, 20, 256 * kUnit, 256 * kUnit,
-                                  4 * kUnit, 0, false);
+  Ref<Vterrain> direct =
+      viewOver(flatCourse(library, 2), library, 16, 100, 20, 256 * kUnit, 256 * kUnit, 4 * kUnit, 0, false);
   IntArray target(16 * 100);
   for (int32_t i = 0; i < target.length; ++i) target[i] = kMark;
   direct->drawTerrain(target, 16, 100, 0, 0, 16, 100);
@@ -305,7 +303,7 @@ TEST_F(CourseViewInRoot, ABallOnOpenGroundIsNotHiddenByTheGroundUnderIt) {
   course_fixture::setPicture(*balls, 0, 8, 8, std::vector<int32_t>(64, kOpaque | 0xFFFFFF));
   Ref<Vsprite> ball = make<Vsprite>();
   ball->setImage(balls, 0);
-  ball->setAnchor(4, 8);  // standing on its bottom edge
+  ball->setAnchor(4, 8);   // standing on its bottom edge
   ball->setScale(0x1000);  // one unit tall
   ball->setWorldPosition(256 * kUnit, view->terrain->heightAt(256 * kUnit, 216 * kUnit), 216 * kUnit);
   view->addChild(ball);
@@ -330,16 +328,27 @@ TEST(CourseViewHill, ASpriteBehindAHillCountsItsHiddenPixels) {
   root->setSize(kW, kH);
   root->addChild(view);
 
+  // Beyond the hill, a flag whose foot lies below the line of sight over
+  // the hill top and whose top reaches 4.0 above it, whatever the hill's height.
+  const Fixed gx = test_course::kGreenX * kUnit;
+  const int32_t beyondZ = test_course::kGreenZ - test_course::kHillRadius - 20;
+  const Fixed hillTop = course->heightAt(gx, test_course::kGreenZ * kUnit);
+  const int64_t toHill = view->worldZ - test_course::kGreenZ * kUnit;
+  const int64_t toFlag = view->worldZ - beyondZ * kUnit;
+  const Fixed sightLine = view->worldY + static_cast<Fixed>((hillTop - view->worldY) * toFlag / toHill);
+  const Fixed tall = sightLine + 4 * kUnit - course->heightAt(gx, beyondZ * kUnit);
+  ASSERT_GT(sightLine, course->heightAt(gx, beyondZ * kUnit)) << "the hill hides the ground beyond it";
+
   Ref<Vilib> flags = course_fixture::emptyLibrary(1);
   course_fixture::setPicture(*flags, 0, 16, 16, std::vector<int32_t>(256, kOpaque | 0xFF0000));
   Ref<Vsprite> flag = make<Vsprite>();
   flag->setImage(flags, 0);
   flag->setAnchor(8, 16);
-  flag->setScale(0x4000);  // 8 units tall
+  flag->setScale(tall / 16);
   view->addChild(flag);
   auto standAt = [&](int32_t z) {
     Fixed wz = z * kUnit;
-    flag->setWorldPosition(test_course::kGreenX * kUnit, course->heightAt(test_course::kGreenX * kUnit, wz), wz);
+    flag->setWorldPosition(gx, course->heightAt(gx, wz), wz);
     root->layout(0, 0, kFixedOne);
     root->dirtyCount = 0;
     view->draw(root->frameBuffer, kW, kH, 0, 0, kW, kH);
@@ -348,7 +357,7 @@ TEST(CourseViewHill, ASpriteBehindAHillCountsItsHiddenPixels) {
   // In front of the hill, nothing hides it.
   EXPECT_EQ(standAt(test_course::kGreenZ + test_course::kHillRadius + 20), 0);
   // Beyond the hill its foot is behind the hill top.
-  int32_t hidden = standAt(test_course::kGreenZ - test_course::kHillRadius - 30);
+  int32_t hidden = standAt(beyondZ);
   ASSERT_LT(flag->top, flag->bottom);
   EXPECT_GT(hidden, 0);
   int32_t visible = 0;
@@ -506,8 +515,8 @@ TEST(CourseViewTerrain, DrawingMatchesTheMarchAsDefined) {
       {"a clip inside the view", 256, 300, 3, 0x200, 160, 13, 40, 201, 300},
   };
   for (const Camera& cam : cameras) {
-    Ref<Vterrain> view = viewOver(course, library, 240, 320, cam.horizon, cam.x * kUnit, cam.z * kUnit,
-                                  cam.eye * kUnit, cam.heading);
+    Ref<Vterrain> view =
+        viewOver(course, library, 240, 320, cam.horizon, cam.x * kUnit, cam.z * kUnit, cam.eye * kUnit, cam.heading);
     // A previous drawing's column tops, as the kept image would have them.
     for (int32_t c = 0; c < 240; ++c) view->columnTop[c] = static_cast<int16_t>((c * 7) % 200);
     std::vector<int16_t> expectedTops(view->columnTop.data, view->columnTop.data + 240);
@@ -523,9 +532,8 @@ TEST(CourseViewTerrain, DrawingMatchesTheMarchAsDefined) {
         ++mismatches;
       }
     }
-    EXPECT_EQ(mismatches, 0) << cam.what << ": first at (" << first % 240 << ", " << first / 240 << "), "
-                             << std::hex << (first >= 0 ? actual[first] : 0) << " for "
-                             << (first >= 0 ? expected[first] : 0);
+    EXPECT_EQ(mismatches, 0) << cam.what << ": first at (" << first % 240 << ", " << first / 240 << "), " << std::hex
+                             << (first >= 0 ? actual[first] : 0) << " for " << (first >= 0 ? expected[first] : 0);
     for (int32_t c = 0; c < 240; ++c) {
       EXPECT_EQ(view->columnTop[c], expectedTops[static_cast<size_t>(c)]) << cam.what << ", column " << c;
     }

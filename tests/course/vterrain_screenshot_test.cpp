@@ -1,4 +1,5 @@
-// vterrain_screenshot_test.cpp -- the test course in the perspective view from three cameras, written as PNG files to look at.
+// vterrain_screenshot_test.cpp -- the test course in the perspective view from three cameras, written as PNG files to
+// look at.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -103,7 +104,8 @@ void save(const Scene& s, const std::string& name) {
   image.width = kW;
   image.height = kH;
   image.argb.resize(static_cast<size_t>(kW * kH));
-  for (int32_t i = 0; i < kW * kH; ++i) image.argb[static_cast<size_t>(i)] = 0xFF000000u | (s.root->frameBuffer[i] & 0xFFFFFF);
+  for (int32_t i = 0; i < kW * kH; ++i)
+    image.argb[static_cast<size_t>(i)] = 0xFF000000u | (s.root->frameBuffer[i] & 0xFFFFFF);
   std::string error;
   EXPECT_TRUE(writePng(name, image, error)) << name << ": " << error;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr Fixed kUnit = 0x8000;  // one world unit (one map pixel)
+constexpr Fixed kUnit = 0x8000;                                 // one world unit (one map pixel)
 constexpr int32_t kOpaque = static_cast<int32_t>(0xE0000000u);  // coverage level 7
 
 // An image library held in memory: one solid, fully covered picture per
@@ -89,12 +89,12 @@ TEST_F(CourseViewCamera, SpritesTooNearBehindOrTooFarGetEmptyBounds) {
     Fixed ahead;
     bool visible;
   } cases[] = {
-      {8 * kUnit, false},      // 8.0 is still too near
-      {8 * kUnit + 1, true},   // the nearest drawn
-      {-10 * kUnit, false},    // behind the camera
-      {0, false},              // at the camera
-      {0xFF7FFFF, true},       // the farthest drawn
-      {0xFF80000, false},      // beyond the distance limit
+      {8 * kUnit, false},     // 8.0 is still too near
+      {8 * kUnit + 1, true},  // the nearest drawn
+      {-10 * kUnit, false},   // behind the camera
+      {0, false},             // at the camera
+      {0xFF7FFFF, true},      // the farthest drawn
+      {0xFF80000, false},     // beyond the distance limit
   };
   for (const Case& c : cases) {
     Ref<Vsprite> s = spriteAt(0, c.ahead);
