@@ -1,0 +1,427 @@
+// vterrain.cpp -- the course view: camera, sprite projection, sky, the ray-marched terrain and the sprites over it.
+#include "course/vterrain.h"
+
+#include <cassert>
+
+#include "engine/vpicture.h"
+
+namespace {
+
+inline int32_t maxOf(int32_t a, int32_t b) { return a > b ? a : b; }
+inline int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// 32-bit sums that wrap, as the camera and sprite signatures do.
+inline int32_t wrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// The child's own signature: it is re-projected when its world position or
+// its image changes.
+inline int32_t worldSignature(const Vsprite& s) {
+  return wrapAdd(wrapAdd(wrapAdd(s.worldX, s.worldY), s.worldZ), s.imageIndex);
+}
+
+// q = 2^39 / depth: a Fixed value v projects to (v * q) >> 15 = v * 512 / depth pixels.
+constexpr int64_t kProjectionNumerator = static_cast<int64_t>(Vterrain::kFocalLength) << 30;
+
+// The shadow blit darkens at this strength, which turns every coverage
+// level into the lightest darkening.
+constexpr int32_t kShadowStrength = 128;
+
+// The ray march counts distance in base steps of 1/16 world unit. Rays
+// start 144 steps (9.0) out, a step grows to at most 32 base steps while
+// the ray is clear of the ground, and the march ends at 8176 steps (511.0),
+// whose depth byte (distance >> 5) is the last that fits.
+constexpr int32_t kRayStart = 144;
+constexpr int32_t kRayEnd = 8176;
+constexpr int32_t kLongestStep = 32;
+// Rise of a ray per base step for each screen row of offset from the horizon:
+// one row is 1/512 of the distance, 1/16 unit is 2048 / 512 = 4.
+constexpr int32_t kRowRise = 4;
+constexpr int kDepthByteShift = 5;
+// Ground textures are 32 x 32, repeating every 16 world units (two texels a unit).
+constexpr int32_t kTextureSize = 32;
+constexpr int32_t kTextureMask = kTextureSize - 1;
+constexpr int kTexelShift = 14;
+constexpr int32_t kTexelFraction = 0x3FFF;
+// The putting surface is drawn unfiltered.
+constexpr int32_t kPuttingSurface = 4;
+// Filtering stops once the z step reaches 1.0, far down a ray looking toward +z.
+constexpr Fixed kFilterStepLimit = 0x8000;
+
+// Stands in for a ground texture the library lacks or has smaller than
+// 32 x 32: plain grey ground instead of reads past the picture.
+const int32_t* plainTexture() {
+  static const struct Plain {
+    int32_t texels[kTextureSize * kTextureSize];
+    Plain() {
+      for (int32_t& t : texels) t = 0x808080;
+    }
+  } plain;
+  return plain.texels;
+}
+
+// The bilinear filter blends per colour byte, c' = a + (((b - a) * w) >> 15)
+// with w in Q15 0..0x7FFE. That is (a * (0x8000 - w) + b * w) >> 15, whose
+// numerator is never negative and below 2^23, so red and blue go through one
+// 64-bit multiply-add in lanes 32 bits apart (red at bit 32, blue at bit 0)
+// and stay in that form between the three blends; green has a lane of its own.
+constexpr uint64_t kRedBlueLanes = 0xFF000000FFull;
+inline uint64_t redBlue(int32_t c) {
+  uint32_t u = static_cast<uint32_t>(c);
+  return (static_cast<uint64_t>(u & 0xFF0000u) << 16) | (u & 0xFFu);
+}
+inline uint32_t green(int32_t c) { return (static_cast<uint32_t>(c) >> 8) & 0xFFu; }
+inline uint64_t blendRedBlue(uint64_t a, uint64_t b, uint32_t w) {
+  return ((a * (kFixedOne - w) + b * w) >> 15) & kRedBlueLanes;
+}
+inline uint32_t blendGreen(uint32_t a, uint32_t b, uint32_t w) { return (a * (kFixedOne - w) + b * w) >> 15; }
+
+// S, its right, lower and lower right neighbours blended across by wx, then down by wz.
+inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, uint32_t wx, uint32_t wz) {
+  uint64_t rb = blendRedBlue(blendRedBlue(redBlue(s), redBlue(right), wx),
+                             blendRedBlue(redBlue(below), redBlue(diagonal), wx), wz);
+  uint32_t g = blendGreen(blendGreen(green(s), green(right), wx), blendGreen(green(below), green(diagonal), wx), wz);
+  return static_cast<int32_t>((static_cast<uint32_t>(rb >> 16) & 0xFF0000u) | (g << 8) |
+                              (static_cast<uint32_t>(rb) & 0xFFu));
+}
+
+// Empties the terrain's one-span fill cache. Row -1 alone is not enough:
+// samples just above the map's top edge lie in row -1 too.
+inline void forgetSpan(Vpolyn& ground) {
+  ground.cachedRow = -1;
+  ground.cachedSpanStart = kSpanEndOpen;
+  ground.cachedSpanEnd = 0;
+}
+
+}  // namespace
+
+Vterrain::Vterrain(int32_t w, int32_t h, bool keepFrameBuffer) {
+  setSize(w, h);
+  if (!keepFrameBuffer) releaseFrameBuffer();
+}
+
+void Vterrain::lookAt(Fixed px, Fixed pz) {
+  // Not masked: the heading may leave 0..0x7FFF here, which only the
+  // camera sum notices; sine and cosine use bits 0-14 anyway.
+  heading = angleOf(px - worldX, worldZ - pz);
+  headingCos = fixedCos(heading);
+  headingSin = fixedSin(heading);
+}
+
+void Vterrain::moveForward(Fixed d) {
+  setWorldPosition(worldX + fixedMul(d, headingSin), worldY, worldZ - fixedMul(d, headingCos));
+}
+
+Fixed Vterrain::rotateX(Fixed across, Fixed along) {
+  return fixedMul(across, headingCos) - fixedMul(along, headingSin);
+}
+
+Fixed Vterrain::rotateZ(Fixed across, Fixed along) {
+  return fixedMul(along, headingCos) + fixedMul(across, headingSin);
+}
+
+void Vterrain::refresh() {
+  if (!terrainDirty || frameBuffer.empty()) return;
+  terrainDirty = false;
+  drawTerrain(frameBuffer, width, height, 0, 0, width, height);
+}
+
+void Vterrain::setEyeHeight(Fixed h) {
+  if (!terrain) return;
+  setWorldPosition(worldX, terrain->heightAt(worldX, worldZ) + h, worldZ);
+}
+
+Fixed Vterrain::keepAboveGround() {
+  assert(terrain);
+  Fixed g = terrain->heightAt(worldX, worldZ);
+  if (worldY < g + kLowestEye) worldY = g + kLowestEye;
+  return g;
+}
+
+void Vterrain::placeOnGround(Fixed px, Fixed h, Fixed pz) {
+  assert(terrain);
+  setWorldPosition(px, terrain->heightAt(px, pz) + h, pz);
+}
+
+void Vterrain::setHeading(int32_t angle) {
+  int32_t a = angle & 0x7FFF;
+  if (a == heading) return;
+  heading = a;
+  headingCos = fixedCos(a);
+  headingSin = fixedSin(a);
+}
+
+void Vterrain::projectSprite(Ref<Vsprite> sprite) {
+  Fixed dx = sprite->worldX - worldX;
+  Fixed dz = worldZ - sprite->worldZ;
+  Fixed dy = sprite->worldY - worldY;
+  Fixed depthAhead = fixedMul(dz, headingCos) + fixedMul(dx, headingSin);
+  // One unsigned comparison covers both ends: 8.0 or nearer (behind the
+  // camera included) and farther than the terrain's distance limit.
+  if (static_cast<uint32_t>(depthAhead - (kNearest + 1)) > static_cast<uint32_t>(kFarthest - (kNearest + 1))) {
+    sprite->setBounds(0, 0, 0, 0);
+    return;
+  }
+  Fixed lateral = fixedMul(dx, headingCos) - fixedMul(dz, headingSin);
+  int64_t q = kProjectionNumerator / depthAhead;
+  int32_t screenX = static_cast<int32_t>((static_cast<int64_t>(width) << 14) + ((lateral * q) >> 15));
+  int32_t screenY = static_cast<int32_t>((static_cast<int64_t>(horizon) << 15) - ((dy * q) >> 15));
+  int32_t screenScale = static_cast<int32_t>((sprite->scale * q) >> 15);
+  sprite->computeBounds(screenX, screenY, screenScale);
+  // Half the distance is the terrain's depth scale; one less puts the
+  // sprite a step in front of the ground it stands on.
+  sprite->setDepth((depthAhead >> 1) - kFixedOne);
+}
+
+void Vterrain::setSky(int32_t topColour, int32_t bottomColour) {
+  sky = IntArray(height);
+  int32_t n = minOf(horizon + kSkyBelowHorizon, height);
+  // A horizon far above the screen leaves no gradient rows (and nothing to divide by).
+  int32_t step = n > 0 ? kFixedOne / n : 0;
+  for (int32_t y = 0; y < n; ++y) {
+    int32_t w = y * step;
+    int32_t c = topColour;
+    if (topColour != bottomColour) {
+      c = static_cast<int32_t>(0xFF000000u);
+      for (int shift = 0; shift <= 16; shift += 8) {
+        int32_t a = (topColour >> shift) & 0xFF;
+        int32_t b = (bottomColour >> shift) & 0xFF;
+        c |= ((a + (((b - a) * w) >> 15)) & 0xFF) << shift;
+      }
+    }
+    sky[y] = c;
+  }
+  for (int32_t y = maxOf(n, 0); y < height; ++y) sky[y] = bottomColour;
+  columnTop = ShortArray(width);
+}
+
+void Vterrain::layout(int32_t parentX, int32_t parentY, int32_t parentScale) {
+  int32_t s = horizon;
+  s = wrapAdd(s, heading);
+  s = wrapAdd(s, worldZ);
+  s = wrapAdd(s, worldY);
+  s = wrapAdd(s, worldX);
+  s = wrapAdd(s, height);
+  s = wrapAdd(s, width);
+  if (s != lastStateHash) {
+    lastStateHash = s;
+    terrainDirty = true;
+    computeBounds(parentX, parentY, parentScale);
+    invalidate();
+    // The whole view is redrawn, so the children need no areas of their own.
+    for (Vsprite* child = firstChild.get(); child; child = child->nextSibling.get()) {
+      child->lastStateHash = worldSignature(*child);
+      projectSprite(Ref<Vsprite>(child));
+    }
+    return;
+  }
+  for (Vsprite* child = firstChild.get(); child; child = child->nextSibling.get()) {
+    int32_t t = worldSignature(*child);
+    if (t == child->lastStateHash) continue;
+    child->lastStateHash = t;
+    child->invalidate();  // where it was
+    projectSprite(Ref<Vsprite>(child));
+    child->invalidate();  // where it is now
+  }
+}
+
+void Vterrain::drawSprites(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t,
+                           int32_t r, int32_t b) {
+  for (Vsprite* child = firstChild.get(); child; child = child->nextSibling.get()) {
+    Vilib* library = child->imageLibrary.get();
+    if (!library) continue;
+    // A shadow-casting sprite's bounds were widened to the left by half its
+    // height; the image itself starts that far in.
+    int32_t m = child->shadow ? (child->bottom - child->top) >> 1 : 0;
+    int32_t cr = minOf(child->right, r);
+    int32_t cb = minOf(child->bottom, b);
+    int32_t ct = maxOf(child->top, t);
+    child->hiddenPixels = 0;
+    if (ct >= cb) continue;
+    int32_t cl = maxOf(child->left + m, l);
+    int32_t depthByte = child->depth >> 15;
+    if (cl < cr) {
+      child->hiddenPixels = library->drawImage(child->imageIndex, pixels, stride, bufferHeight, cl, ct, cr, cb,
+                                               child->drawX, child->drawY, child->drawScale, depthByte, child->opacity);
+    }
+    if (m <= 0) continue;
+    int32_t sl = maxOf(child->left, l);
+    if (sl >= cr) continue;
+    // The shadow lies in the lower half of the bounds, one depth step
+    // behind the object so that it falls on the ground it stands on.
+    int32_t y = child->bottom - m;
+    int32_t st = maxOf(y, t);
+    if (st >= cb) continue;
+    if (!library->getImage(child->imageIndex)) continue;
+    Ref<Vpicture> picture = library->getDecodedImage(child->imageIndex);
+    if (picture->pixels.empty()) continue;
+    picture->drawShadow(pixels, stride, bufferHeight, sl, st, cr, cb, child->drawX - m * kFixedOne, y << 15,
+                        child->drawScale, depthByte + 1, kShadowStrength);
+  }
+}
+
+void Vterrain::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t, int32_t r,
+                    int32_t b) {
+  if (!frameBuffer.empty()) {
+    if (terrainDirty) {
+      // A drawing that stops short of the right or bottom edge leaves the
+      // rest of the kept image old, so the next drawing redraws again.
+      terrainDirty = r != width || b != height;
+      // The kept image's own row length, which is the target's in the game
+      // (the view covers the screen from its top-left corner).
+      drawTerrain(frameBuffer, width, height, l, t, r, b);
+    }
+    Viewport::draw(pixels, stride, bufferHeight, l, t, r, b);
+  } else {
+    drawTerrain(pixels, stride, bufferHeight, l, t, r, b);
+  }
+  drawSprites(pixels, stride, bufferHeight, l, t, r, b);
+}
+
+void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int32_t l, int32_t t, int32_t r,
+                           int32_t b) {
+  assert(terrain && columnTop.length >= r && sky.length >= b);
+  assert(l >= 0 && t >= 0 && l <= r && t <= b && (b - 1) * stride + r <= pixels.length);
+  VpolyTerrain& ground = *terrain;
+  Vilib* textures = groundTextures.get();
+  int32_t* out = pixels.data;
+  const int32_t* skyRows = sky.data;
+  const Fixed cosH = headingCos;
+  const Fixed sinH = headingSin;
+  const Fixed camX = worldX;
+  const Fixed camY = worldY;
+  const Fixed camZ = worldZ;
+  // With a kept image the rows above the last drawing's terrain are sky already.
+  const bool kept = !frameBuffer.empty();
+  const int32_t centre = stride / 2;
+  // The polygon map's own extent, so that a terrain without a course (no
+  // rows at all) is all fill 0 rather than read past its row tables.
+  const uint32_t mapWidth = static_cast<uint32_t>(ground.widthFixed);
+  const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
+  const uint32_t mapHeight = static_cast<uint32_t>(rows) << 15;
+
+  forgetSpan(ground);
+  // The texture of the last surface looked up; held so that its pixels stay
+  // while they are read.
+  IntArray textureHold;
+  const int32_t* texels = plainTexture();
+  int32_t kind = 0;
+  bool fetched = false;  // texels are kind's texture
+
+  for (int32_t c = l; c < r; ++c) {
+    int32_t lim = maxOf(columnTop[c], t);
+    int32_t i = b;  // the highest row written so far; b while none
+    if (lim - 2 < b) {
+      int32_t a = (c - centre) * kRowRise;
+      // The step of one base step ahead: forward (sin, -cos) / 16 plus the
+      // column's sideways share of (cos, sin).
+      Fixed stepX = ((a * cosH) >> 15) - ((-sinH) >> 4);
+      Fixed stepZ = ((a * sinH) >> 15) + ((-cosH) >> 4);
+      Fixed rise = (horizon - b) * kRowRise;     // the ray of the row below the clip
+      int32_t riseStep = kRowRise;               // rise added per row up, per step taken
+      int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
+      int32_t stepLength = 1;
+      int32_t distance = kRayStart;
+      bool accelerate = true;
+      Fixed px = camX + kRayStart * stepX;
+      Fixed pz = camZ + kRayStart * stepZ;
+      Fixed ray = camY + kRayStart * rise;
+      do {
+        px += stepX;
+        pz += stepZ;
+        ray += rise;
+        Fixed h = ground.heightAt(px, pz);
+        if (h - ray <= 0) {
+          // Clear of the ground: stride out, but only once after a landing.
+          rowHeight += riseStep;
+          if (accelerate && stepLength < kLongestStep) {
+            stepX *= 2;
+            stepZ *= 2;
+            rise *= 2;
+            riseStep *= 2;
+            stepLength *= 2;
+          } else {
+            accelerate = true;
+          }
+        } else {
+          accelerate = false;
+          if (stepLength > 1 && h - ray > rowHeight) {
+            // A long step went in more than a row deep: back off and halve it.
+            px -= stepX;
+            pz -= stepZ;
+            ray -= rise;
+            distance -= stepLength;
+            stepX >>= 1;
+            stepZ >>= 1;
+            rise >>= 1;
+            riseStep >>= 1;
+            stepLength >>= 1;
+          } else {
+            int32_t cachedSpan = px >> 11;
+            if (ground.cachedRow != (pz >> 15) || cachedSpan < ground.cachedSpanStart ||
+                cachedSpan >= ground.cachedSpanEnd) {
+              int32_t fill = 0;
+              // Off the map (x or z negative or 512.0 and beyond, for the
+              // loaded 512 x 512 course) the ground is fill 0's.
+              if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
+                // Off the map the cache would still describe an inner span; forget
+                // it so that the next inner sample looks its surface up again.
+                forgetSpan(ground);
+              } else {
+                fill = ground.fillIndexAt(px, pz);
+              }
+              // Neighbouring fills are often of one kind (and so one texture).
+              int32_t fillKind = ground.textureIndex[fill];
+              if (fillKind != kind || !fetched) {
+                kind = fillKind;
+                fetched = true;
+                Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
+                if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
+                  textureHold = picture->pixels;
+                  texels = textureHold.data;
+                } else {
+                  textureHold = IntArray();
+                  texels = plainTexture();
+                }
+              }
+            }
+            int32_t u = (px >> kTexelShift) & kTextureMask;
+            int32_t v = (pz >> kTexelShift) & kTextureMask;
+            int32_t colour = texels[v * kTextureSize + u];
+            if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
+              int32_t u1 = (u + 1) & kTextureMask;
+              int32_t v1 = (v + 1) & kTextureMask;
+              int32_t right = texels[v * kTextureSize + u1];
+              int32_t below = texels[v1 * kTextureSize + u];
+              int32_t diagonal = texels[v1 * kTextureSize + u1];
+              uint32_t wx = static_cast<uint32_t>(px & kTexelFraction) << 1;
+              uint32_t wz = static_cast<uint32_t>(pz & kTexelFraction) << 1;
+              colour = filterTexels(colour, right, below, diagonal, wx, wz);
+            }
+            // Brighter where the ground falls away toward +x and +z.
+            int32_t slope = (h - ground.heightAt(px + kFixedOne, pz + kFixedOne)) >> 1;
+            if (slope != 0) colour = ground.shade(colour, slope);
+            int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
+            // Every row whose ray still lies below the ground here shows this sample.
+            do {
+              if (i - 1 < t) {
+                distance = kRayEnd;  // the column is full
+                break;
+              }
+              ray += rowHeight;
+              rise += riseStep;
+              --i;
+              out[i * stride + c] = value;
+            } while (h > ray);
+            rowHeight += riseStep;
+          }
+        }
+        distance += stepLength;
+      } while (distance < kRayEnd);
+    }
+    if (t == 0) columnTop[c] = static_cast<int16_t>(i);
+    int32_t skyEnd = kept ? lim : t;
+    for (int32_t y = i - 1; y >= skyEnd; --y) out[y * stride + c] = skyRows[y];
+  }
+}
