@@ -51,7 +51,7 @@ class FrameCounter : public Device {
 
 TEST(GolfLoop, TitleGradientThenMenuState) {
   Ref<Golf> game = make<Golf>();
-  FrameCounter clock(game.get(), 2);
+  FrameCounter clock(game.get(), 1);  // the title frame only
   installDevice(&clock);
   game->attachDisplay(make<Vdisplay>());
   EXPECT_EQ(game->state, StateTitle);
