@@ -182,9 +182,9 @@ void Golf::startSwing() {
   ballBody->setVelocity(0, 0, 0);
   swingPower = 0;
   waitFrame(0);
-  stepPowerMeter();
-  if (state == StateAiming) return;  // cancelled at once
+  // The state comes first, so that an F2 already queued cancels for good.
   state = StateSwingPower;
+  stepPowerMeter();
 }
 
 void Golf::chooseClubFromList() {
