@@ -56,7 +56,11 @@ class GameOnHole : public ::testing::Test {
     savedFolder = device().programFolder();
     savedGravity = gravity;
     savedFont = Vtext::getDefaultFont();
-    device().setProgramFolder(dataFolder(name, withCourse, withImages));
+    savedSaveFolder = device().saveFolder();
+    std::string data = dataFolder(name, withCourse, withImages);
+    device().setProgramFolder(data);
+    // Saves of its own: by default the data folder, which holds none.
+    device().setSaveFolder(saveFolder.empty() ? data : saveFolder);
     game = make<Golf>();
     game->attachDisplay(make<Vdisplay>());
     game->setSize(w, h);
@@ -71,6 +75,7 @@ class GameOnHole : public ::testing::Test {
     if (game) dismantleGame(*game);
     game = nullptr;
     device().setProgramFolder(savedFolder);
+    device().setSaveFolder(savedSaveFolder);
     gravity = savedGravity;
     Vtext::setDefaultFont(savedFont);
   }
@@ -81,7 +86,9 @@ class GameOnHole : public ::testing::Test {
   }
 
   Ref<Golf> game;
+  std::string saveFolder;  // set before startGame for a saved game of the test's own
   std::string savedFolder;
+  std::string savedSaveFolder;
   Fixed savedGravity = 0;
   Ref<Vfont> savedFont;
 };

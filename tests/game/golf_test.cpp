@@ -141,10 +141,8 @@ TEST_F(GolfOnHole, SavedFlagsThreeMeanSoundOffAndTheFemaleGolfer) {
     std::fwrite(bytes, 1, 6, f);
     std::fclose(f);
   }
-  std::string savedSaves = device().saveFolder();
-  device().setSaveFolder(saves);
+  saveFolder = saves;
   startGame("flags");
-  device().setSaveFolder(savedSaves);
   Golf& g = *game;
   EXPECT_EQ(g.soundOff, 1);
   EXPECT_EQ(g.golferBaseFrame, Golf::kFemaleBaseFrame);
