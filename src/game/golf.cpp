@@ -46,7 +46,10 @@ bool Golf::applyPendingSize() {
     courseView->setSize(w, h);
     configureCourseView();
   }
-  if (mapView) mapView->setScale(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel);
+  if (mapView) {
+    mapView->setScale(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel);
+    clampMapPosition();
+  }
   return true;
 }
 
