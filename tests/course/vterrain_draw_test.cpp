@@ -264,6 +264,11 @@ class CourseViewInRoot : public ::testing::Test {
     root->setSize(32, 80);
     root->addChild(view);
   }
+  // Parent and child hold each other: only dismantling frees the tree.
+  void TearDown() override {
+    view->removeAllChildren();
+    root->removeAllChildren();
+  }
   void drawAll(int32_t r = 32, int32_t b = 80) {
     root->layout(0, 0, kFixedOne);
     root->dirtyCount = 0;
@@ -327,6 +332,15 @@ TEST(CourseViewHill, ASpriteBehindAHillCountsItsHiddenPixels) {
   Ref<Viewport> root = make<Viewport>();
   root->setSize(kW, kH);
   root->addChild(view);
+  // Parent and child hold each other: only dismantling frees the tree.
+  struct Dismantle {
+    Vsprite* view;
+    Vsprite* root;
+    ~Dismantle() {
+      view->removeAllChildren();
+      root->removeAllChildren();
+    }
+  } dismantle{view.get(), root.get()};
 
   // Beyond the hill, a flag whose foot lies below the line of sight over
   // the hill top and whose top reaches 4.0 above it, whatever the hill's height.

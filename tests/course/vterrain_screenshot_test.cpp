@@ -48,7 +48,14 @@ std::vector<int32_t> pin(int32_t w, int32_t h) {
   return p;
 }
 
+// Parent and child hold each other, so a scene is dismantled when dropped.
 struct Scene {
+  Scene() = default;
+  Scene(Scene&&) = default;
+  ~Scene() {
+    if (view) view->removeAllChildren();
+    if (root) root->removeAllChildren();
+  }
   Ref<Vilib> library;
   Ref<VpolyTerrain> course;
   Ref<Viewport> root;
