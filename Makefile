@@ -3,8 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps configure sanitize tsan fuzz clean
+.PHONY: play test bench build deps configure install uninstall sanitize tsan fuzz clean
 
 play: build
 	@tools/check-display.sh
@@ -25,6 +26,21 @@ configure: deps
 
 deps:
 	@tools/install-deps.sh
+
+# The game as a Linux program under $(PREFIX): bin/tolvane, share/tolvane/
+# (the data files), the menu entry, icon, metainfo and man page. DESTDIR
+# stages it for packaging.
+# The list of installed files is kept apart from CMake's own
+# install_manifest.txt, which the install test overwrites.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+# Removes what the last `make install` put in place.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing was installed from $(BUILD)"; exit 1; }
+	xargs -r -d '\n' rm -f -- < $(BUILD)/installed-files.txt
+	rm -f $(BUILD)/installed-files.txt
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

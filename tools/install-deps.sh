@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libcairo2-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
 )
 if [[ "${1:-}" == fuzz ]]; then

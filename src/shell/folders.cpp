@@ -1,6 +1,7 @@
 // folders.cpp -- the program folder and the per-user save folder.
 #include "shell/folders.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +17,36 @@ std::string executableFolder() {
   ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (n <= 0) return std::string();
   return folderOfPath(std::string(buffer.data(), static_cast<size_t>(n)));
+}
+
+namespace {
+
+// Files the game always reads: one of them beside the executable means the
+// data files are there.
+const char* const kDataFileNames[] = {"golf.bin", "f10.bin", "f13.bin", "f16.bin", "help.txt", "arrow"};
+
+bool isFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string dataFolder(const std::string& dataDir, const std::string& executableFolder) {
+  if (!dataDir.empty()) return dataDir;
+  for (const char* name : kDataFileNames)
+    if (isFile(executableFolder + name)) return executableFolder;
+  // bin/'s parent taken by name, so the folder reads as the prefix it is.
+  if (executableFolder.size() < 2 || executableFolder.back() != '/') return executableFolder;
+  std::string prefix = folderOfPath(executableFolder.substr(0, executableFolder.size() - 1));
+  if (prefix.empty()) return executableFolder;
+  std::string installed = prefix + "share/tolvane/";
+  return isFolder(installed) ? installed : executableFolder;
 }
 
 std::string defaultSaveFolder() {

@@ -10,6 +10,13 @@ std::string folderOfPath(const std::string& path);
 // The running executable's folder (from /proc/self/exe), ending with '/'.
 std::string executableFolder();
 
+// Where the data files are read from: dataDir (--data) when given; else the
+// executable's folder, unless that holds none of the game's data files and
+// an installed share/tolvane/ sits beside it (<prefix>/bin/tolvane reads
+// <prefix>/share/tolvane/). The build tree, whose data files lie beside the
+// executable, reads them there.
+std::string dataFolder(const std::string& dataDir, const std::string& executableFolder);
+
 // $XDG_DATA_HOME/tolvane/, else $HOME/.local/share/tolvane/, else "" (the
 // working directory). Only names the folder: the save writer creates it.
 std::string defaultSaveFolder();

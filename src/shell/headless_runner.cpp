@@ -150,7 +150,7 @@ int runHeadless(const ShellOptions& options) {
   config.gameWidth = options.windowWidth / scale;
   config.gameHeight = options.windowHeight / scale;
   config.pocketPC = options.pocketPC;
-  config.programFolder = options.dataDir.empty() ? executableFolder() : options.dataDir;
+  config.programFolder = dataFolder(options.dataDir, executableFolder());
   config.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   config.maxMs = options.maxMs;
   config.trace = options.trace ? stdout : nullptr;

@@ -38,6 +38,11 @@ bool isSwallowedChord(SDL_Keycode key, uint16_t mod) {
   return ctrlHeld(mod) && (key == SDLK_q || key == SDLK_a);
 }
 
+bool isFullscreenChord(SDL_Keycode key, uint16_t mod) {
+  if (key == SDLK_F11) return true;
+  return (mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
+}
+
 int keyCode(SDL_Keycode key, uint16_t mod) {
   if (isSwallowedChord(key, mod)) return 0;
   switch (key) {

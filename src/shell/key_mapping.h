@@ -34,5 +34,7 @@ int keyCode(SDL_Keycode key, uint16_t mod);
 // delivers it. Writes at most maxCodes codes and returns how many it wrote.
 int textCodes(const char* utf8, uint16_t mod, int keyDigit, int* codes, int maxCodes);
 
-// A window position (pixels) as a game position: divided by the pixel scale.
-inline int32_t stylusCoordinate(int32_t windowPixel, int scale) { return windowPixel / scale; }
+// F11, and Alt with Enter or keypad Enter, switch the window between
+// fullscreen and windowed; the game sees neither (Enter here is not the
+// action key).
+bool isFullscreenChord(SDL_Keycode key, uint16_t mod);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/folders.h"
 #include "shell/headless_runner.h"
 #include "shell/sdl_shell.h"
 #include "shell/shell_options.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   const ShellOptions& options = parsed.options;
   if (options.help) {
     std::fputs(shellUsage(), stdout);
+    // Where this very program looks, which depends on where it was installed.
+    std::string saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
+    std::printf("\ndata files: %s\nsaved game: %s\n", dataFolder(options.dataDir, executableFolder()).c_str(),
+                saveFolder.empty() ? "the working folder" : saveFolder.c_str());
     return 0;
   }
   if (options.version) {

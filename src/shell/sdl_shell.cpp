@@ -1,6 +1,8 @@
 // sdl_shell.cpp -- start-up order, the event loop and the orderly end of the windowed game.
 #include "shell/sdl_shell.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,10 +10,12 @@
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
 #include "shell/sdl_input.h"
+#include "shell/window_icon.h"
 
 SdlShell::~SdlShell() {
   finish();
-  // The window and the audio device go before SDL itself does.
+  // The controllers, the window and the audio device go before SDL itself does.
+  gamepads_.close();
   window_.reset();
   game_ = Ref<Golf>();
   device_.reset();
@@ -19,7 +23,7 @@ SdlShell::~SdlShell() {
 }
 
 int SdlShell::start(const ShellOptions& options) {
-  std::string programFolder = options.dataDir.empty() ? executableFolder() : options.dataDir;
+  std::string programFolder = dataFolder(options.dataDir, executableFolder());
   std::string saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   if (!saveFolder.empty() && saveFolder.back() != '/') saveFolder += '/';
 
@@ -43,6 +47,9 @@ int SdlShell::start(const ShellOptions& options) {
     return 1;
   }
   sdlStarted_ = true;
+  // Controllers are a bonus: without them (no joystick support, no access
+  // to the devices) the keyboard and mouse still play.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   // A display that went away leaves SDL with the same invisible fallbacks.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !driverAsked) {
@@ -54,6 +61,8 @@ int SdlShell::start(const ShellOptions& options) {
     std::fprintf(stderr, "tolvane: %s; use --headless to run without a window\n", error.c_str());
     return 1;
   }
+  setWindowIcon(window_->window(),
+                programFolder + (programFolder.empty() || programFolder.back() == '/' ? "" : "/") + "tolvane.png");
   presentEvent_ = SDL_RegisterEvents(1);
   if (presentEvent_ == static_cast<Uint32>(-1)) {
     std::fprintf(stderr, "tolvane: %s\n", SDL_GetError());
@@ -99,7 +108,7 @@ bool SdlShell::handle(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        window_->resized(event.window.data1, event.window.data2);
+        window_->resized();
         game_->setSize(window_->gameWidth(), window_->gameHeight());
         window_->present(device_->presentBuffer());
         break;
@@ -113,14 +122,25 @@ bool SdlShell::handle(const SDL_Event& event) {
     }
     return true;
   }
-  input_.deliver(event, *game_, window_->scale());
+  if (gamepads_.deliver(event, *game_, static_cast<int64_t>(SDL_GetTicks64()))) return true;
+  input_.deliver(event, *game_, window_->layout());
+  if (input_.takeFullscreenToggle()) window_->toggleFullscreen();
   return true;
 }
 
+void SdlShell::tick() { gamepads_.repeat(*game_, static_cast<int64_t>(SDL_GetTicks64())); }
+
 int SdlShell::loop() {
   SDL_Event event;
-  while (SDL_WaitEvent(&event)) {
-    if (!handle(event)) break;
+  for (;;) {
+    int64_t wait = gamepads_.msUntilRepeat(static_cast<int64_t>(SDL_GetTicks64()));
+    if (wait < 0) {
+      if (!SDL_WaitEvent(&event)) break;
+      if (!handle(event)) break;
+    } else if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<int64_t>(wait, INT32_MAX)))) {
+      if (!handle(event)) break;
+    }
+    tick();
   }
   finish();
   return 0;

@@ -8,6 +8,7 @@
 
 #include "game/golf.h"
 #include "runtime/object.h"
+#include "shell/gamepad_input.h"
 #include "shell/instance_lock.h"
 #include "shell/sdl_input.h"
 #include "shell/sdl_device.h"
@@ -30,11 +31,15 @@ class SdlShell {
   int start(const ShellOptions& options);
 
   // The window thread's handling of one event: input to the game, sizes to
-  // Golf::setSize, frames to the screen. False once the window should close.
+  // Golf::setSize, frames to the screen, the fullscreen chords to the
+  // window. False once the window should close.
   bool handle(const SDL_Event& event);
+  // The window thread's timed work between events: the held sticks' repeats.
+  void tick();
 
   // The event loop, until the window is closed or the game exits; then the
-  // game is stopped and its thread joined. Returns the exit status, 0.
+  // game is stopped and its thread joined. Returns the exit status, 0. It
+  // waits for events, but never past a held stick's next repeat.
   int loop();
 
   Golf& game() { return *game_; }
@@ -51,6 +56,7 @@ class SdlShell {
   std::unique_ptr<SdlWindow> window_ = std::make_unique<SdlWindow>();
   Ref<Golf> game_;
   InputRouter input_;
+  GamepadInput gamepads_;
   std::thread gameThread_;
   long presentCount_ = 0;
 };

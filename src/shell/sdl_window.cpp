@@ -1,8 +1,6 @@
 // sdl_window.cpp -- window creation and the texture the game's frames are shown through.
 #include "shell/sdl_window.h"
 
-#include <algorithm>
-
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -10,7 +8,7 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open(const ShellOptions& options, std::string* error) {
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("Tolvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.windowWidth,
                              options.windowHeight, flags);
   if (!window_) {
@@ -23,21 +21,32 @@ bool SdlWindow::open(const ShellOptions& options, std::string* error) {
     *error = std::string("cannot draw into the window: ") + SDL_GetError();
     return false;
   }
-  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
-  scale_ = pixelScale(options, windowWidth_);
-  SDL_SetWindowMinimumSize(window_, kMinGameSide * scale_, kMinGameSide * scale_);
+  resized();
+  layout_.scale = pixelScale(options, layout_.drawableWidth);
+  // In window coordinates, which are never more than drawable pixels: the
+  // game's 128 x 128 at this scale always fits.
+  SDL_SetWindowMinimumSize(window_, kMinGameSide * layout_.scale, kMinGameSide * layout_.scale);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
   return true;
 }
 
-int SdlWindow::gameWidth() const { return std::max(windowWidth_ / scale_, kMinGameSide); }
-int SdlWindow::gameHeight() const { return std::max(windowHeight_ / scale_, kMinGameSide); }
+void SdlWindow::resized() {
+  SDL_GetWindowSize(window_, &layout_.windowWidth, &layout_.windowHeight);
+  // The renderer's output is the drawable: larger than the window on a hi-DPI screen.
+  if (SDL_GetRendererOutputSize(renderer_, &layout_.drawableWidth, &layout_.drawableHeight) != 0) {
+    layout_.drawableWidth = layout_.windowWidth;
+    layout_.drawableHeight = layout_.windowHeight;
+  }
+}
 
-void SdlWindow::resized(int width, int height) {
-  windowWidth_ = width;
-  windowHeight_ = height;
+bool SdlWindow::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindow::toggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::present(PresentBuffer& frames) {
@@ -63,7 +72,9 @@ void SdlWindow::present(PresentBuffer& frames) {
 void SdlWindow::draw() {
   SDL_RenderClear(renderer_);
   if (texture_) {
-    SDL_Rect target{0, 0, textureWidth_ * scale_, textureHeight_ * scale_};
+    // Whole drawable pixels per game pixel from the top-left corner: square
+    // and sharp, and what is left over at the right and bottom stays black.
+    SDL_Rect target{0, 0, textureWidth_ * layout_.scale, textureHeight_ * layout_.scale};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "shell/present_buffer.h"
 #include "shell/shell_options.h"
+#include "shell/window_layout.h"
 
 class SdlWindow {
  public:
@@ -17,18 +18,25 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
 
-  // Creates the resizable window "Tolvane" and its renderer, and fixes the
-  // pixel scale from the window's width once (later sizes never change it).
+  // Creates the resizable, hi-DPI-aware window "Tolvane" (fullscreen at the
+  // desktop's resolution with --fullscreen) and its renderer, and fixes the
+  // pixel scale from the drawable's width once (later sizes never change it).
   // Window thread, after SDL's video is up. False with a one-line reason.
   bool open(const ShellOptions& options, std::string* error);
 
-  int scale() const { return scale_; }
-  // The game size for the window's size: divided by the scale, never below
+  int scale() const { return layout_.scale; }
+  // The game size for the drawable's size: divided by the scale, never below
   // 128 on either side (the game divides by its height).
-  int gameWidth() const;
-  int gameHeight() const;
-  // A size event: records the window's new size.
-  void resized(int width, int height);
+  int gameWidth() const { return layout_.gameWidth(); }
+  int gameHeight() const { return layout_.gameHeight(); }
+  // The sizes last read, for mapping mouse positions to game pixels.
+  const WindowLayout& layout() const { return layout_; }
+  // A size event: reads the window's size and its drawable's size again.
+  void resized();
+  // F11 or Alt+Enter: fullscreen at the desktop's resolution, or back to the
+  // window. The size event that follows resizes the game.
+  void toggleFullscreen();
+  bool isFullscreen() const;
 
   // Window thread: uploads what the game thread left pending into the
   // streaming texture and shows the whole game picture, scaled with nearest
@@ -53,7 +61,5 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  int windowWidth_ = 0;
-  int windowHeight_ = 0;
-  int scale_ = 1;
+  WindowLayout layout_;
 };

@@ -1,10 +1,13 @@
 // device_services_test.cpp -- folders, the single-instance lock and sound cues on the desktop.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "shell/folders.h"
@@ -21,6 +24,37 @@ TEST(Folders, ProgramFolderKeepsTheTrailingSeparator) {
   ASSERT_FALSE(self.empty());
   EXPECT_EQ(self.front(), '/');
   EXPECT_EQ(self.back(), '/');
+}
+
+// A prefix in the test's temporary folder with what an install leaves there.
+class DataFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = ::testing::TempDir() + "tolvane-data-folder-" + std::to_string(getpid()) + "/";
+    for (const char* dir : {"", "prefix/", "prefix/bin/", "prefix/share/", "prefix/share/tolvane/", "build/",
+                            "lonely/", "lonely/bin/"})
+      mkdir((root + dir).c_str(), 0755);
+    std::ofstream(root + "prefix/share/tolvane/f16.bin") << "font";
+    std::ofstream(root + "build/f16.bin") << "font";
+  }
+  void TearDown() override {
+    for (const char* path : {"prefix/share/tolvane/f16.bin", "build/f16.bin", "prefix/share/tolvane/", "prefix/share/", "prefix/bin/", "prefix/", "build/",
+                             "lonely/bin/", "lonely/", ""})
+      std::remove((root + path).c_str());
+  }
+  std::string root;
+};
+
+TEST_F(DataFolder, InstalledBuildTreeAndChosen) {
+  EXPECT_EQ(dataFolder("", root + "prefix/bin/"), root + "prefix/share/tolvane/") << "installed: beside bin/";
+  EXPECT_EQ(dataFolder("", root + "build/"), root + "build/") << "the build tree keeps its data beside the program";
+  std::ofstream(root + "prefix/bin/f16.bin") << "font";
+  EXPECT_EQ(dataFolder("", root + "prefix/bin/"), root + "prefix/bin/") << "data beside the program wins";
+  std::remove((root + "prefix/bin/f16.bin").c_str());
+  EXPECT_EQ(dataFolder("", root + "lonely/bin/"), root + "lonely/bin/") << "nothing installed: the program's folder";
+  EXPECT_EQ(dataFolder("/my/data", root + "prefix/bin/"), "/my/data") << "--data wins";
+  EXPECT_EQ(dataFolder("", "/"), "/");
+  EXPECT_EQ(dataFolder("", ""), "");
 }
 
 TEST(Folders, SaveFolderFollowsXdgThenHome) {

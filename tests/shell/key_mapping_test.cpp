@@ -79,11 +79,14 @@ TEST(KeyMapping, TextStopsAtTheCodeLimit) {
   EXPECT_EQ(codes[1], 'b');
 }
 
-TEST(KeyMapping, StylusPositionIsDividedByTheScale) {
-  EXPECT_EQ(stylusCoordinate(300, 2), 150);
-  EXPECT_EQ(stylusCoordinate(201, 2), 100);
-  EXPECT_EQ(stylusCoordinate(300, 1), 300);
-  EXPECT_EQ(stylusCoordinate(299, 3), 99);
+TEST(KeyMapping, FullscreenChords) {
+  const KeyCase cases[] = {
+      {SDLK_F11, 0, 1},           {SDLK_F11, KMOD_LSHIFT, 1},    {SDLK_RETURN, KMOD_LALT, 1},
+      {SDLK_RETURN, KMOD_RALT, 1}, {SDLK_KP_ENTER, KMOD_LALT, 1}, {SDLK_RETURN, 0, 0},
+      {SDLK_RETURN, KMOD_LCTRL, 0}, {SDLK_F10, 0, 0},            {SDLK_a, KMOD_LALT, 0},
+  };
+  for (const KeyCase& c : cases)
+    EXPECT_EQ(isFullscreenChord(c.key, c.mod), c.code == 1) << "key " << c.key << " mod " << c.mod;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct Step {
   const char* text = "";
   int x = 0, y = 0;
   Uint8 button = SDL_BUTTON_LEFT;
+  Uint8 repeat = 0;
 };
 
 SDL_Event eventFor(const Step& s) {
@@ -27,6 +28,7 @@ SDL_Event eventFor(const Step& s) {
       e.type = s.kind == Step::Down ? SDL_KEYDOWN : SDL_KEYUP;
       e.key.keysym.sym = s.key;
       e.key.keysym.mod = s.mod;
+      e.key.repeat = s.repeat;
       break;
     case Step::Text:
       e.type = SDL_TEXTINPUT;
@@ -45,6 +47,7 @@ SDL_Event eventFor(const Step& s) {
 
 Step down(SDL_Keycode k, uint16_t mod = 0) { return Step{Step::Down, k, mod}; }
 Step up(SDL_Keycode k, uint16_t mod = 0) { return Step{Step::Up, k, mod}; }
+Step again(SDL_Keycode k, uint16_t mod = 0) { return Step{Step::Down, k, mod, "", 0, 0, SDL_BUTTON_LEFT, 1}; }
 Step text(const char* t) { return Step{Step::Text, SDLK_UNKNOWN, 0, t}; }
 Step mouse(Step::Kind kind, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   return Step{kind, SDLK_UNKNOWN, 0, "", x, y, button};
@@ -55,7 +58,11 @@ struct InputCase {
   std::vector<Step> steps;
   std::vector<int> queued;  // what the game takes from its queue afterwards
   std::vector<int> held;    // codes still held afterwards
+  int toggles = 0;          // fullscreen toggles asked for
 };
+
+// A window whose drawable is its own size, at scale 2.
+const WindowLayout kPlainLayout{2, 480, 640, 480, 640};
 
 TEST(SdlInput, EventsBecomeTheGamesKeys) {
   const InputCase cases[] = {
@@ -77,11 +84,26 @@ TEST(SdlInput, EventsBecomeTheGamesKeys) {
       {"Ctrl+A reaches the game as nothing", {down(SDLK_a, KMOD_RCTRL), up(SDLK_a, KMOD_RCTRL)}, {}, {}},
       {"a tap is the action key", {mouse(Step::MouseDown, 300, 200), mouse(Step::MouseUp, 300, 200)}, {5}, {}},
       {"the right button is not the stylus", {mouse(Step::MouseDown, 10, 10, SDL_BUTTON_RIGHT)}, {}, {}},
+      {"F11 toggles fullscreen and reaches the game as nothing", {down(SDLK_F11), up(SDLK_F11)}, {}, {}, 1},
+      {"Alt+Enter toggles once, its repeats and release deliver nothing",
+       {down(SDLK_RETURN, KMOD_LALT), again(SDLK_RETURN, KMOD_LALT), again(SDLK_RETURN, KMOD_LALT),
+        up(SDLK_RETURN, KMOD_LALT)}, {}, {}, 1},
+      {"Alt let go before Enter: Enter's release is still swallowed",
+       {down(SDLK_LALT, KMOD_LALT), down(SDLK_RETURN, KMOD_LALT), up(SDLK_LALT), up(SDLK_RETURN)}, {}, {}, 1},
+      {"Alt+keypad Enter toggles too", {down(SDLK_KP_ENTER, KMOD_RALT), up(SDLK_KP_ENTER, KMOD_RALT)}, {}, {}, 1},
+      {"Enter held before Alt stays the action key", {down(SDLK_RETURN), again(SDLK_RETURN, KMOD_LALT),
+        up(SDLK_RETURN, KMOD_LALT)}, {5, 5}, {}, 0},
+      {"Enter after a chord is the action key again",
+       {down(SDLK_RETURN, KMOD_LALT), up(SDLK_RETURN, KMOD_LALT), down(SDLK_RETURN), up(SDLK_RETURN)}, {5}, {}, 1},
   };
   for (const InputCase& c : cases) {
     Ref<Viewport> game = make<Viewport>();
     InputRouter router;
-    for (const Step& s : c.steps) EXPECT_TRUE(router.deliver(eventFor(s), *game, 2)) << c.what;
+    int toggles = 0;
+    for (const Step& s : c.steps) {
+      EXPECT_TRUE(router.deliver(eventFor(s), *game, kPlainLayout)) << c.what;
+      if (router.takeFullscreenToggle()) toggles++;
+    }
     std::vector<int> queued;
     for (int code; (code = game->nextKey()) != 0;) queued.push_back(code);
     std::vector<int> held;
@@ -89,21 +111,23 @@ TEST(SdlInput, EventsBecomeTheGamesKeys) {
       if (game->isKeyDown(code)) held.push_back(code);
     EXPECT_EQ(queued, c.queued) << c.what;
     EXPECT_EQ(held, c.held) << c.what;
+    EXPECT_EQ(toggles, c.toggles) << c.what;
   }
 }
 
-TEST(SdlInput, TheTapsPositionIsStoredFirstAndDividedByTheScale) {
+TEST(SdlInput, TheTapsPositionIsStoredFirstInGamePixels) {
   Ref<Viewport> game = make<Viewport>();
   InputRouter router;
-  router.deliver(eventFor(mouse(Step::MouseDown, 300, 200)), *game, 2);
+  router.deliver(eventFor(mouse(Step::MouseDown, 300, 200)), *game, kPlainLayout);
   EXPECT_EQ(game->stylusX.load(), 150);
   EXPECT_EQ(game->stylusY.load(), 100);
   EXPECT_TRUE(game->isKeyDown(5));
-  router.deliver(eventFor(mouse(Step::MouseUp, 91, 45)), *game, 3);
-  EXPECT_EQ(game->stylusX.load(), 30);
-  EXPECT_EQ(game->stylusY.load(), 15);
+  // A hi-DPI window of 400 x 300 coordinates over 800 x 600 pixels, at scale 2.
+  router.deliver(eventFor(mouse(Step::MouseUp, 91, 45)), *game, WindowLayout{2, 400, 300, 800, 600});
+  EXPECT_EQ(game->stylusX.load(), 91);
+  EXPECT_EQ(game->stylusY.load(), 45);
   EXPECT_FALSE(game->isKeyDown(5));
-  router.deliver(eventFor(mouse(Step::MouseDown, 301, 7)), *game, 1);
+  router.deliver(eventFor(mouse(Step::MouseDown, 301, 7)), *game, WindowLayout{1, 480, 640, 480, 640});
   EXPECT_EQ(game->stylusX.load(), 301);
   EXPECT_EQ(game->stylusY.load(), 7);
 }
@@ -113,9 +137,9 @@ TEST(SdlInput, OtherEventsAreNotInput) {
   InputRouter router;
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
-  EXPECT_FALSE(router.deliver(e, *game, 2));
+  EXPECT_FALSE(router.deliver(e, *game, kPlainLayout));
   e.type = SDL_WINDOWEVENT;
-  EXPECT_FALSE(router.deliver(e, *game, 2));
+  EXPECT_FALSE(router.deliver(e, *game, kPlainLayout));
   EXPECT_EQ(game->nextKey(), 0);
 }
 

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "shell/sdl_shell.h"
 
@@ -24,11 +27,12 @@ class SdlThreads : public ::testing::Test {
   ShellOptions options;
 };
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key, uint16_t mod = 0) {
   SDL_Event e{};
   e.type = type;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
   return e;
 }
 
@@ -113,6 +117,109 @@ TEST_F(SdlThreads, TheWindowShowsTheTitleGradientScaledTwice) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_EQ(shell.loop(), 0);
+}
+
+TEST_F(SdlThreads, F11AndAltEnterSwitchFullscreenAndTheGameFollowsTheDesktop) {
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1);
+  pump(shell, 100);
+  int desktopWidth = 0, desktopHeight = 0;
+  {
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    desktopWidth = mode.w;
+    desktopHeight = mode.h;
+  }
+  SDL_Event f11 = keyEvent(SDL_KEYDOWN, SDLK_F11), f11Up = keyEvent(SDL_KEYUP, SDLK_F11);
+  SDL_PushEvent(&f11);
+  SDL_PushEvent(&f11Up);
+  pump(shell, 300);
+  EXPECT_TRUE(shell.window().isFullscreen());
+  EXPECT_EQ(shell.window().scale(), 2) << "the scale is decided once, at start";
+  EXPECT_EQ(shell.window().textureWidth(), desktopWidth / 2);
+  EXPECT_EQ(shell.window().textureHeight(), desktopHeight / 2);
+
+  SDL_Event altEnter = keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+  SDL_Event altEnterUp = keyEvent(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+  SDL_PushEvent(&altEnter);
+  SDL_PushEvent(&altEnterUp);
+  pump(shell, 300);
+  // (The dummy driver leaves the window at the desktop's size; a window
+  // manager gives the old size back.)
+  EXPECT_FALSE(shell.window().isFullscreen());
+  EXPECT_FALSE(shell.game().isKeyDown(5)) << "Alt+Enter is not the action key";
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+}
+
+TEST_F(SdlThreads, FullscreenFromTheStart) {
+  options.fullscreen = true;
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1);
+  pump(shell, 200);
+  EXPECT_TRUE(shell.window().isFullscreen());
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+  EXPECT_EQ(shell.window().layout().drawableWidth, mode.w);
+  EXPECT_EQ(shell.window().textureWidth(), shell.window().gameWidth());
+  EXPECT_EQ(shell.window().gameWidth(), mode.w / shell.window().scale());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+}
+
+TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
+  // The dummy driver's window never has the keyboard focus, without which SDL
+  // holds back controller input.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
+  pump(shell, 50);  // the pad is announced and opened
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(pad, nullptr) << "the shell did not open the plugged-in pad";
+
+  // The stick held left through the real loop, whose waits end at each repeat.
+  bool heldWhilePushed = false, heldAfterCentre = true;
+  std::thread player([&] {
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_Delay(700);
+    heldWhilePushed = shell.game().isKeyDown(1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_Delay(100);
+    heldAfterCentre = shell.game().isKeyDown(1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_Delay(50);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    SDL_Delay(50);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  EXPECT_EQ(shell.loop(), 0);
+  player.join();
+  EXPECT_TRUE(heldWhilePushed);
+  EXPECT_FALSE(heldAfterCentre);
+  // The game thread has stopped, so its queue can be read here. The game's
+  // menu state leaves keys queued.
+  std::vector<int> queued;
+  for (int code; (code = shell.game().nextKey()) != 0;) queued.push_back(code);
+  int lefts = static_cast<int>(std::count(queued.begin(), queued.end(), 1));
+  EXPECT_GE(lefts, 2) << "a press and at least one repeat in 700 ms: " << ::testing::PrintToString(queued);
+  EXPECT_LE(lefts, 5) << ::testing::PrintToString(queued);
+  ASSERT_FALSE(queued.empty());
+  EXPECT_EQ(queued.back(), 5) << "A after the stick";
+  SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace

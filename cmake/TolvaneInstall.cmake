@@ -1,0 +1,33 @@
+# TolvaneInstall.cmake -- installs the game as a Linux program: binary, data files, menu entry, icon, metainfo and man page.
+#
+# The layout is fixed because the program finds its data by it:
+# <prefix>/bin/tolvane reads <prefix>/share/tolvane/ when no data files lie
+# beside it.
+
+install(TARGETS tolvane RUNTIME DESTINATION bin)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/tolvane.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/tolvane.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/tolvane.6 DESTINATION share/man/man6)
+
+# The data files are whatever TOLVANE_DATA_FILES holds once the whole
+# CMakeLists.txt has been read, wherever their blocks are: so this runs
+# deferred, at the end of the top directory.
+function(tolvane_install_data)
+  install(FILES ${TOLVANE_DATA_FILES} DESTINATION share/tolvane)
+  # The game's icon is one of the data files; the desktop finds it in the
+  # hicolor theme, in the folder of its pixel size (read from the PNG when
+  # installing, so a redrawn icon of another size still lands right).
+  foreach(file ${TOLVANE_DATA_FILES})
+    get_filename_component(name ${file} NAME)
+    if(name STREQUAL "tolvane.png")
+      install(CODE "set(TOLVANE_ICON \"${file}\")\ninclude(\"${CMAKE_SOURCE_DIR}/cmake/install_icon.cmake\")")
+    endif()
+  endforeach()
+  if(BUILD_TESTING)
+    add_test(NAME Install.IntoATemporaryPrefixAndRunFromThere
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
+                     ${CMAKE_SOURCE_DIR} ${TOLVANE_DATA_FILES})
+    set_tests_properties(Install.IntoATemporaryPrefixAndRunFromThere PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
+cmake_language(DEFER CALL tolvane_install_data)

@@ -1,0 +1,21 @@
+# art_reproducible.cmake -- draws the pictures a second time and requires the very same bytes as the build's.
+#
+#   cmake -DDRAWART=... -DASSETS=... -DFONT=... -DBUILT=<build/art> -DAGAIN=<scratch dir> -P art_reproducible.cmake
+file(REMOVE_RECURSE ${AGAIN})
+file(MAKE_DIRECTORY ${AGAIN})
+execute_process(COMMAND ${DRAWART} ${ASSETS} ${AGAIN} ${AGAIN}/tolvane.png ${FONT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "drawart failed: ${status}")
+endif()
+file(GLOB pictures RELATIVE ${BUILT} ${BUILT}/*.png)
+list(REMOVE_ITEM pictures contact_sheet.png)
+list(LENGTH pictures count)
+if(NOT count EQUAL 59)
+  message(FATAL_ERROR "expected 59 pictures in ${BUILT}, found ${count}")
+endif()
+foreach(picture ${pictures})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${BUILT}/${picture} ${AGAIN}/${picture} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${picture} differs when drawn again")
+  endif()
+endforeach()

@@ -1,0 +1,93 @@
+// drawart.cpp -- draws every picture of the image library "golf" into PNGs, writes their manifest, and draws the window icon.
+//
+//   drawart ASSETS_DIR OUT_DIR ICON.png TITLE_FONT.ttf
+//
+// OUT_DIR gets NN.png for images 0-58 and golf.manifest, one image a line
+// in the library's order: "path anchorX anchorY". The same sources always
+// give the same bytes: nothing here reads the clock or a random source.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "golfer_draw.h"
+#include "golfer_pose.h"
+#include "props.h"
+#include "textures.h"
+#include "title.h"
+
+namespace {
+
+constexpr int kGolferFrames = 23;   // address, 16 of the swing, putting stance, 5 of the putt
+constexpr int kFullSwingFrames = 17;
+constexpr int kImageCount = 13 + 2 * kGolferFrames;
+constexpr int kIconSize = 64;
+
+struct Output {
+  std::string dir;
+  std::string manifest;
+  int next = 0;
+
+  void add(Picture& picture) {
+    quantiseToLibrary(picture.canvas);
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.png", next++);
+    std::string path = dir + "/" + name;
+    savePng(picture.canvas, path);
+    manifest += path + " " + std::to_string(picture.anchorX) + " " + std::to_string(picture.anchorY) + "\n";
+    freeCanvas(picture.canvas);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) fail("usage: drawart ASSETS_DIR OUT_DIR ICON.png TITLE_FONT.ttf");
+  std::string assets = argv[1];
+  Output out;
+  out.dir = argv[2];
+
+  Picture title = drawTitle(argv[4]);
+  out.add(title);
+  for (int kind = 1; kind <= 7; ++kind) {
+    Picture texture{drawTexture(kind, assets + "/textures.txt"), 0, 0};
+    out.add(texture);
+  }
+  Picture props[] = {drawFlag(), drawTree(), drawBag(), drawBall(), drawBallShadow()};
+  for (Picture& p : props) out.add(p);
+
+  Swing swing = Swing::load(assets + "/swing.txt");
+  if (swing.frames.size() != kGolferFrames) fail("swing.txt must hold 23 frames");
+  for (int i = 0; i < kGolferFrames; ++i) {
+    bool putt = swing.frames[i].stance->name == "putt";
+    if (putt != (i >= kFullSwingFrames)) fail("swing.txt: 17 full-swing frames, then 6 putting frames");
+  }
+  for (const char* who : {"male", "female"}) {
+    Build build = Build::load(assets + "/" + who + ".txt");
+    for (size_t i = 0; i < swing.frames.size(); ++i) {
+      const Pose& pose = swing.frames[i];
+      std::vector<Vec3> streak;
+      if (pose.trail > 0 && i > 0) {
+        constexpr int kSteps = 12;
+        for (int s = 0; s <= kSteps; ++s) {
+          double t = 1 - pose.trail + pose.trail * s / kSteps;
+          streak.push_back(poseSkeleton(build, blendPoses(swing.frames[i - 1], pose, t)).clubHead);
+        }
+      }
+      Picture frame = drawGolferFrame(build, poseSkeleton(build, pose), streak);
+      out.add(frame);
+    }
+  }
+  if (out.next != kImageCount) fail("the library must hold 59 images");
+
+  std::string manifestPath = out.dir + "/golf.manifest";
+  FILE* f = std::fopen(manifestPath.c_str(), "wb");
+  if (!f || std::fwrite(out.manifest.data(), 1, out.manifest.size(), f) != out.manifest.size() || std::fclose(f)) {
+    fail("cannot write " + manifestPath);
+  }
+
+  Canvas icon = drawIcon(kIconSize);
+  savePng(icon, argv[3]);
+  freeCanvas(icon);
+  return 0;
+}
