@@ -1,5 +1,4 @@
-// vterrain_draw_test.cpp -- the course view over a real terrain: the ray march's rows and depths, textures, slopes,
-// sky, columnTop and hidden sprites.
+// vterrain_draw_test.cpp -- the course view over a terrain: march rows and depths, textures, slopes, sky, hiding.
 #include <gtest/gtest.h>
 
 #include <algorithm>

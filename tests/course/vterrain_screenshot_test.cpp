@@ -1,5 +1,4 @@
-// vterrain_screenshot_test.cpp -- the test course in the perspective view from three cameras, written as PNG files to
-// look at.
+// vterrain_screenshot_test.cpp -- the test course in the course view from three cameras, as PNG files to look at.
 #include <gtest/gtest.h>
 
 #include <cstdint>
