@@ -155,6 +155,22 @@ TEST(PlaySession, WithoutAnyDataFileTheGameStillStartsAHoleAndPlaysAShot) {
   game_fixture::dismantleGame(runner.game());
 }
 
+TEST(PlaySession, OnAPocketPcTheHelpDropsTheKeysButKeepsTheTags) {
+  HeadlessConfig config = sessionConfig("pocketpc");
+  config.pocketPC = true;
+  config.maxMs = 100;
+  HeadlessRunner runner(std::move(config));
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  std::string items;
+  for (Vsprite* s = runner.game().aimHelp->firstChild.get(); s; s = s->nextSibling.get()) {
+    items += static_cast<char>(s->getTag());
+    items += "=" + shown(*static_cast<Vtext*>(s)) + ";";
+  }
+  EXPECT_EQ(items, "1=Club;4=Left;6=Right;5=Swing;7=Above;9=Back;");
+  game_fixture::dismantleGame(runner.game());
+  Vmenu::pocketPcPlatform = false;
+}
+
 TEST(PlaySession, TheScreenshotsOfAShot) {
   // Each screen a player meets, written beside the test to look at.
   HeadlessConfig config = sessionConfig("screens");
