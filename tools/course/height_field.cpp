@@ -10,7 +10,6 @@ namespace course_builder {
 
 namespace {
 
-constexpr double kWaterBelowShore = 0.5;  // units
 constexpr double kSandSunk = 0.4;
 constexpr double kGreenSlopeKept = 0.5;
 
@@ -109,13 +108,15 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
     double mean = sum[p] / count[p];
     double units = h[i];
     switch (painting.kind[i]) {
-      case kWater: units = lowest[p] - kWaterBelowShore; break;
+      case kWater: break;  // below
       case kTee: units = mean; break;
       case kGreen: units = mean + (h[i] - mean) * kGreenSlopeKept; break;
       case kSand: units = h[i] - kSandSunk; break;
       default: break;
     }
-    bytes[i] = quantise(units, source.heightStep);
+    // Water lies one whole step below the lowest of the ground it covers.
+    bytes[i] = painting.kind[i] == kWater ? std::max(source.heightStep, quantise(lowest[p], source.heightStep) - source.heightStep)
+                                          : quantise(units, source.heightStep);
   }
   return bytes;
 }

@@ -13,7 +13,7 @@ namespace course_builder {
 double fieldHeight(const CourseSource& source, double x, double z);
 
 // The height byte (1-255) of every pixel, quantised to the source's height
-// step: water lies level a little below its lowest shore, sand a little
+// step: water lies level a step below the lowest ground it covers, sand a little
 // below the ground around it, tees level, and greens keep only half of the
 // slope beneath them, so that putting stays gentle.
 std::vector<int> heightBytes(const CourseSource& source, const Painting& painting);

@@ -23,8 +23,8 @@ std::vector<BorderRun> traceBorders(const std::vector<int>& fills, int side) {
   };
   std::vector<Edge> edges;
   std::vector<int> degree(static_cast<size_t>(corners), 0);
-  // Up to two edges leave a corner (four meet there at most, half leaving).
-  std::vector<std::array<int, 2>> leaving(static_cast<size_t>(corners), {-1, -1});
+  // Four edges meet at a corner at most; any of them may leave it.
+  std::vector<std::array<int, 4>> leaving(static_cast<size_t>(corners), {-1, -1, -1, -1});
   auto add = [&](int a, int b, int leftFill, int rightFill) {
     // Oriented so that the lower fill is on the left.
     Edge e = leftFill < rightFill ? Edge{a, b, leftFill, rightFill} : Edge{b, a, rightFill, leftFill};
@@ -32,8 +32,12 @@ std::vector<BorderRun> traceBorders(const std::vector<int>& fills, int side) {
     edges.push_back(e);
     ++degree[static_cast<size_t>(a)];
     ++degree[static_cast<size_t>(b)];
-    auto& out = leaving[static_cast<size_t>(e.from)];
-    (out[0] < 0 ? out[0] : out[1]) = id;
+    for (int& slot : leaving[static_cast<size_t>(e.from)]) {
+      if (slot < 0) {
+        slot = id;
+        break;
+      }
+    }
   };
   for (int z = 0; z <= side; ++z) {
     for (int x = 0; x <= side; ++x) {
