@@ -16,11 +16,15 @@ std::string at(int pixel) {
 }  // namespace
 
 void checkPaintedPieces(const CourseSource& source, const Painting& painting) {
+  // Every thin piece at once, so that one run shows all that needs moving.
+  std::string messages;
   for (int pixel : thinPieces(painting.kind)) {
     int line = painting.line[static_cast<size_t>(pixel)];
-    throw SourceError(source.where(line) + "this leaves a piece of " + kindName(painting.kind[static_cast<size_t>(pixel)]) +
-                      " at " + at(pixel) + " too thin for the map's grid (it needs 3 x 3 pixels somewhere)");
+    if (!messages.empty()) messages += "\n";
+    messages += source.where(line) + "this leaves a piece of " + kindName(painting.kind[static_cast<size_t>(pixel)]) +
+                " at " + at(pixel) + " too thin for the map's grid (it needs 3 x 3 pixels somewhere)";
   }
+  if (!messages.empty()) throw SourceError(messages);
 }
 
 void checkFills(const CourseSource& source, const FillMap& fills) {
