@@ -11,7 +11,7 @@ namespace course_builder {
 namespace {
 
 constexpr double kSandSunk = 0.4;
-constexpr double kGreenSlopeKept = 0.5;
+constexpr double kGreenSlopeKept = 0.2;
 
 double segmentDistance(double px, double pz, const Point& a, const Point& b, double* along) {
   double dx = b.x - a.x, dz = b.z - a.z;

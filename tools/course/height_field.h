@@ -14,7 +14,7 @@ double fieldHeight(const CourseSource& source, double x, double z);
 
 // The height byte (1-255) of every pixel, quantised to the source's height
 // step: water lies level a step below the lowest ground it covers, sand a little
-// below the ground around it, tees level, and greens keep only half of the
+// below the ground around it, tees level, and greens keep only a fifth of the
 // slope beneath them, so that putting stays gentle.
 std::vector<int> heightBytes(const CourseSource& source, const Painting& painting);
 

@@ -28,7 +28,7 @@ Ref<VpolyTerrain> flatCourse(const char* kind) {
 }
 
 // Yards (map pixels) carried before the first touch of the ground and in
-// all until the ball rests, shot up the map from near its bottom edge.
+// all until the ball rests (as the game judges rest), shot up the map from near its bottom edge.
 void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, double& total) {
   Ref<Vphob> body = make<Vphob>();
   body->setTerrain(Ref<VpolyTerrain>(&course));
@@ -36,12 +36,20 @@ void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, 
   body->setPosition(startX, course.heightAt(startX, startZ), startZ);
   launchShot(*body, club.nominal, club.angle, power, 0);
   carry = -1;
-  for (int frame = 0; frame < 60 * 60; ++frame) {
+  // At rest as the game judges it: 30 frames without moving 909 units.
+  Fixed restAt = 0;
+  int restFrames = 0;
+  for (int frame = 0; frame < 60 * 60 && restFrames < 30; ++frame) {
     body->step(kFrameTime);
-    double along = (startZ - body->position->z) / 32768.0;
-    if (body->onGround && carry < 0) carry = along;
-    total = along;
-    if (body->onGround && body->velocity->x == 0 && body->velocity->z == 0 && body->velocity->y == 0) break;
+    Fixed travelled = startZ - body->position->z;
+    if (body->onGround && carry < 0) carry = travelled / 32768.0;
+    total = travelled / 32768.0;
+    if (travelled - restAt >= 910 || restAt - travelled >= 910) {
+      restAt = travelled;
+      restFrames = 0;
+    } else {
+      ++restFrames;
+    }
   }
 }
 
@@ -58,6 +66,16 @@ int main() {
       play(*fairway, club, power, fc, ft);
       play(*rough, club, power, rc, rt);
       std::printf("| %s | %d%% | %.0f | %.0f | %.0f | %.0f |\n", club.label, power / 2, fc, ft, rc, rt);
+    }
+  }
+  // Putts and short wedges are played with part of the power: how far they go.
+  std::printf("\n| club | power | fairway carry | fairway total | rough carry | rough total |\n|---|---|---|---|---|---|\n");
+  for (int club : {9, 10}) {
+    for (int32_t power : {150, 100, 50, 25, 10}) {
+      double fc, ft, rc, rt;
+      play(*fairway, kClubs[club], power, fc, ft);
+      play(*rough, kClubs[club], power, rc, rt);
+      std::printf("| %s | %d%% | %.0f | %.1f | %.0f | %.1f |\n", kClubs[club].label, power / 2, fc, ft, rc, rt);
     }
   }
   return 0;
