@@ -1,6 +1,8 @@
 // course_builder_test.cpp -- the course builder's pieces: colours the game reads back, painted maps that trace back, and its refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "course/build_course.h"
@@ -79,6 +81,41 @@ TEST(CurveFitTest, SimplifiedStaircaseStaysWithinTheTolerance) {
   EXPECT_EQ(kept.back().x, 20);
 }
 
+TEST(CurveFitTest, ExactBoundaryFollowsEveryPixelEdgeWithoutCurves) {
+  BorderRun run;
+  run.left = 1;
+  run.right = 2;
+  for (int i = 0; i < 5; ++i) {
+    run.corners.push_back({i, i});
+    run.corners.push_back({i + 1, i});
+  }
+  swf::Boundary exact = fitBoundary(run, 0.75, true);
+  ASSERT_EQ(exact.segments.size(), run.corners.size() - 1);
+  for (size_t i = 0; i < exact.segments.size(); ++i) {
+    EXPECT_FALSE(exact.segments[i].curved) << i;
+    EXPECT_EQ(exact.segments[i].x, run.corners[i + 1].x * kUnitsPerPixel) << i;
+    EXPECT_EQ(exact.segments[i].y, run.corners[i + 1].z * kUnitsPerPixel) << i;
+  }
+  // Simplified, the staircase is one straight edge.
+  swf::Boundary simplified = fitBoundary(run, 0.75);
+  ASSERT_EQ(simplified.segments.size(), 1u);
+  EXPECT_EQ(simplified.segments[0].x, 5 * kUnitsPerPixel);
+}
+
+TEST(CurveFitTest, GentleBendsBecomeCurvesThatStayNearTheCorner) {
+  // A wide arc of corners: every bend gentle and short enough to round.
+  BorderRun run;
+  for (int i = 0; i <= 8; ++i) run.corners.push_back({i * 4, (i - 4) * (i - 4) / 2});
+  swf::Boundary b = fitBoundary(run, 0.75);
+  int curves = 0;
+  for (const swf::Segment& s : b.segments) curves += s.curved;
+  EXPECT_GT(curves, 0);
+  // A right angle between long pieces stays a corner.
+  BorderRun corner;
+  corner.corners = {{0, 0}, {20, 0}, {20, 20}};
+  for (const swf::Segment& s : fitBoundary(corner, 0.75).segments) EXPECT_FALSE(s.curved);
+}
+
 // A small course: a fairway band, a green, a pond and a bunker on rough,
 // over a slope and a hill.
 const char* kSmallCourse = R"(heightstep 8
@@ -126,6 +163,25 @@ void expectReadsBackAsPainted(const std::string& text) {
 }
 
 TEST(BuildCourseTest, TracedRegionsReadBackAsPainted) { expectReadsBackAsPainted(kSmallCourse); }
+
+// The game's own course sources, with their many junctions and curves.
+class CourseSourceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CourseSourceTest, ReadsBackAsPainted) {
+  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/assets/courses/" + GetParam() + ".course");
+  ASSERT_TRUE(in) << GetParam();
+  std::stringstream text;
+  text << in.rdbuf();
+  expectReadsBackAsPainted(text.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, CourseSourceTest,
+                         ::testing::Values("holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = (c == '-' ? '_' : c);
+                           return name;
+                         });
 
 TEST(BuildCourseTest, LevelsWaterBelowItsShoreAndKeepsKindsApart) {
   CourseSource source = parseCourseSource(kSmallCourse, "test");

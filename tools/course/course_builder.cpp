@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "course_builder: cannot write %s\n", argv[2]);
       return 1;
     }
-    std::printf("%s: %zu fills, %d borders, %d edges and curves, %zu bytes\n", argv[2], built.fills.colours.size(),
-                built.borderRuns, built.segments, built.bytes.size());
+    std::printf("%s: %zu fills, %d borders (%d along pixel edges), %d edges and curves, %zu bytes\n", argv[2],
+                built.fills.colours.size(), built.borderRuns, built.exactRuns, built.segments, built.bytes.size());
   } catch (const course_builder::SourceError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

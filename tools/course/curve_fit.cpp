@@ -73,8 +73,8 @@ std::vector<Corner> simplify(const std::vector<Corner>& corners, bool closed, do
   return kept;
 }
 
-swf::Boundary fitBoundary(const BorderRun& run, double tolerance) {
-  std::vector<Corner> p = simplify(run.corners, run.closed, tolerance);
+swf::Boundary fitBoundary(const BorderRun& run, double tolerance, bool exact) {
+  std::vector<Corner> p = exact ? simplify(run.corners, run.closed, 0.0) : simplify(run.corners, run.closed, tolerance);
   swf::Boundary b;
   b.leftFill = run.left;
   b.rightFill = run.right;
@@ -83,6 +83,10 @@ swf::Boundary fitBoundary(const BorderRun& run, double tolerance) {
   b.startY = p[0].z * u;
   auto lineTo = [&](int32_t x, int32_t y) { b.segments.push_back(swf::Segment{x, y}); };
   size_t n = p.size();
+  if (exact) {
+    for (size_t i = 1; i < n; ++i) lineTo(p[i].x * u, p[i].z * u);
+    return b;
+  }
   // A loop also bends at its first corner; such a loop starts at the middle
   // of its first piece so that every corner is treated alike.
   bool roundStart = run.closed && n >= 4;
@@ -102,7 +106,11 @@ swf::Boundary fitBoundary(const BorderRun& run, double tolerance) {
     const Corner& at = p[i];
     const Corner& after = p[(i + 1) % corners];
     int32_t mx = (at.x + after.x) * u / 2, mz = (at.z + after.z) * u / 2;
-    if (turnAt(before, at, after) <= kSharpestCurvedTurn) {
+    // The curve between the middles of the two pieces passes the corner at
+    // half the corner's distance from the chord between those middles.
+    double chordX = (before.x + 2.0 * at.x + after.x) / 4, chordZ = (before.z + 2.0 * at.z + after.z) / 4;
+    double cut = std::hypot(at.x - chordX, at.z - chordZ) / 2;
+    if (turnAt(before, at, after) <= kSharpestCurvedTurn && cut <= tolerance) {
       b.segments.push_back(swf::Segment{mx, mz, true, at.x * u, at.z * u});
     } else {
       lineTo(at.x * u, at.z * u);

@@ -18,8 +18,9 @@ constexpr int kUnitsPerPixel = 16;
 std::vector<Corner> simplify(const std::vector<Corner>& corners, bool closed, double tolerance);
 
 // The kept corners as one boundary in file units: gentle bends become
-// quadratic curves between the middles of the straight pieces, sharp ones
-// stay corners.
-swf::Boundary fitBoundary(const BorderRun& run, double tolerance);
+// quadratic curves between the middles of the straight pieces when the curve
+// stays within tolerance of the corner, sharp ones stay corners. An exact
+// boundary keeps every turn of the pixel edges, with no curves.
+swf::Boundary fitBoundary(const BorderRun& run, double tolerance, bool exact = false);
 
 }  // namespace course_builder
