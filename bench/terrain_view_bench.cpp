@@ -1,5 +1,4 @@
-// terrain_view_bench.cpp -- a full redraw of the course view over the test course from behind the ball on the tee, at
-// 240 x 320 and 480 x 640.
+// terrain_view_bench.cpp -- a full course view redraw of the test course from the tee, at 240 x 320 and 480 x 640.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

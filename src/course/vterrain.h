@@ -1,5 +1,4 @@
-// vterrain.h -- Vterrain, the perspective course view: a camera over the terrain, the sky, and the course sprites in
-// depth.
+// vterrain.h -- Vterrain, the perspective course view: camera over the terrain, sky, course sprites in depth.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// vterrain_draw_test.cpp -- the course view over a real terrain: the ray march's rows and depths, textures, slopes,
-// sky, columnTop and hidden sprites.
+// vterrain_draw_test.cpp -- the course view over a terrain: march rows and depths, textures, slopes, sky, hiding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,6 +263,11 @@ class CourseViewInRoot : public ::testing::Test {
     root->setSize(32, 80);
     root->addChild(view);
   }
+  // Parent and child hold each other: only dismantling frees the tree.
+  void TearDown() override {
+    view->removeAllChildren();
+    root->removeAllChildren();
+  }
   void drawAll(int32_t r = 32, int32_t b = 80) {
     root->layout(0, 0, kFixedOne);
     root->dirtyCount = 0;
@@ -327,6 +331,15 @@ TEST(CourseViewHill, ASpriteBehindAHillCountsItsHiddenPixels) {
   Ref<Viewport> root = make<Viewport>();
   root->setSize(kW, kH);
   root->addChild(view);
+  // Parent and child hold each other: only dismantling frees the tree.
+  struct Dismantle {
+    Vsprite* view;
+    Vsprite* root;
+    ~Dismantle() {
+      view->removeAllChildren();
+      root->removeAllChildren();
+    }
+  } dismantle{view.get(), root.get()};
 
   // Beyond the hill, a flag whose foot lies below the line of sight over
   // the hill top and whose top reaches 4.0 above it, whatever the hill's height.

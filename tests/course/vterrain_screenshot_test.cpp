@@ -1,5 +1,4 @@
-// vterrain_screenshot_test.cpp -- the test course in the perspective view from three cameras, written as PNG files to
-// look at.
+// vterrain_screenshot_test.cpp -- the test course in the course view from three cameras, as PNG files to look at.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,7 +47,14 @@ std::vector<int32_t> pin(int32_t w, int32_t h) {
   return p;
 }
 
+// Parent and child hold each other, so a scene is dismantled when dropped.
 struct Scene {
+  Scene() = default;
+  Scene(Scene&&) = default;
+  ~Scene() {
+    if (view) view->removeAllChildren();
+    if (root) root->removeAllChildren();
+  }
   Ref<Vilib> library;
   Ref<VpolyTerrain> course;
   Ref<Viewport> root;

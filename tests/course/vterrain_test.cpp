@@ -220,6 +220,11 @@ class CourseViewLayout : public CourseViewCamera {
     root->dirtyCount = 0;
     view->terrainDirty = false;
   }
+  // Parent and child hold each other: only dismantling frees the tree.
+  void TearDown() override {
+    view->removeAllChildren();
+    root->removeAllChildren();
+  }
   std::vector<Bounds> dirty() {
     std::vector<Bounds> out;
     for (int32_t i = 0; i < root->dirtyCount; i += 4) {
@@ -314,6 +319,7 @@ class CourseViewSprites : public ::testing::Test {
     view = make<Vterrain>(kSize, kSize, true);
     pixels = IntArray(kSize * kSize);
   }
+  void TearDown() override { view->removeAllChildren(); }
   void ground(int32_t top, int32_t bottom, int32_t depthByte, int32_t rgb) {
     for (int32_t y = top; y < bottom; ++y) {
       for (int32_t x = 0; x < kSize; ++x) pixels[y * kSize + x] = static_cast<int32_t>(depthByte << 24) | rgb;
