@@ -42,11 +42,9 @@ class WatchingDevice : public Device {
 
 class BallOutcome : public GameOnHole {
  protected:
+  // Installed for the whole test: a table of cases tears its games down and starts new ones.
   void SetUp() override { installDevice(&watcher); }
-  void TearDown() override {
-    GameOnHole::TearDown();
-    installDevice(nullptr);
-  }
+  ~BallOutcome() override { installDevice(nullptr); }
 
   // Hole h (0-17) of the built course files in place of the test course.
   void startRealHole(int32_t hole) {
