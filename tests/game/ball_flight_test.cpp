@@ -289,7 +289,9 @@ TEST_F(BallOutcome, ThirtyStepsOnTheSpotAreRestAndRestOnWaterIsAPenalty) {
     EXPECT_EQ(steps, c.stepsToTheEnd);
     EXPECT_EQ(g.state, c.endState);
     EXPECT_EQ(g.strokes, endsOnLand ? 1 : 2);
-    if (!endsOnLand) EXPECT_EQ(g.ballSprite->getWorldX(), g.lastLie->x) << "back where it was played from";
+    if (!endsOnLand) {
+      EXPECT_EQ(g.ballSprite->getWorldX(), g.lastLie->x) << "back where it was played from";
+    }
     TearDown();
   }
 }

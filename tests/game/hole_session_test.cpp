@@ -1,4 +1,4 @@
-// hole_session_test.cpp -- hole 1 of the built course played to the cup on the headless runner, as a player would, to the scorecard.
+// hole_session_test.cpp -- holes of the built course on the headless runner, played as a player would: hole 1 to the scorecard, a drive into water, a drive out of bounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +25,7 @@ constexpr int kTurnsPerFrame = 8;
 HeadlessConfig realCourseConfig(const std::string& name) {
   HeadlessConfig config;
   config.programFolder = game_fixture::dataFolder("hole-session-" + name, false);
-  for (const char* group : {"holes_1-3", "music", "swing", "hit", "water", "incup"}) {
+  for (const char* group : {"holes_1-3", "holes_13-15", "music", "swing", "hit", "water", "incup"}) {
     std::filesystem::copy_file(std::filesystem::path(TOLVANE_DATA_DIR) / group,
                                std::filesystem::path(config.programFolder) / group);
   }
@@ -36,11 +36,20 @@ HeadlessConfig realCourseConfig(const std::string& name) {
   return config;
 }
 
-// The angle from the ball to the pin, as the launch reads aimAngle: 0 up the map, a quarter turn to the right.
-int32_t angleToPin(Golf& g) {
-  double dx = (g.pinSprite->getWorldX() - g.ballSprite->getWorldX()) / 32768.0;
-  double dz = (g.pinSprite->getWorldZ() - g.ballSprite->getWorldZ()) / 32768.0;
+// The angle from the ball to a world point, as the launch reads aimAngle: 0 up the map, a quarter turn to the right.
+int32_t angleTo(Golf& g, Fixed x, Fixed z) {
+  double dx = (x - g.ballSprite->getWorldX()) / 32768.0;
+  double dz = (z - g.ballSprite->getWorldZ()) / 32768.0;
   return static_cast<int32_t>(std::lround(std::atan2(dx, -dz) / (2 * M_PI) * 32768)) & 0x7FFF;
+}
+
+// The Left or Right keys that square the aim up to the angle, at most a
+// queue's worth; none once it is within half a step.
+std::string turnKeys(Golf& g, int32_t angle) {
+  int32_t off = (angle - g.aimAngle) & 0x7FFF;
+  if (off > 0x4000) off -= 0x8000;
+  int steps = (std::abs(off) + kAimStep / 2 - 1) / kAimStep;
+  return std::string(std::min(steps, kTurnsPerFrame), off > 0 ? '6' : '4');
 }
 
 // The power a player learns for each club: full for the long clubs, the
@@ -94,13 +103,9 @@ TEST_P(HoleSession, HoleOnePlayedToTheCupEndsOnTheScorecard) {
           phase = Card;
         } else if (g.state == StateAiming && g.aimHelp->hasParent()) {
           // Square up to the pin, a step of the aim at a time.
-          int32_t off = (angleToPin(g) - g.aimAngle) & 0x7FFF;
-          if (off > 0x4000) off -= 0x8000;
-          // Within half a step is as close as the steps get.
-          int steps = (std::abs(off) + kAimStep / 2 - 1) / kAimStep * (off < 0 ? -1 : 1);
-          if (steps != 0) {
-            int n = steps > 0 ? std::min(steps, kTurnsPerFrame) : std::min(-steps, kTurnsPerFrame);
-            r.type(std::string(n, steps > 0 ? '6' : '4'));
+          std::string turns = turnKeys(g, angleTo(g, g.pinSprite->getWorldX(), g.pinSprite->getWorldZ()));
+          if (!turns.empty()) {
+            r.type(turns);
             phase = Turn;
             break;
           }
@@ -160,6 +165,109 @@ TEST_P(HoleSession, HoleOnePlayedToTheCupEndsOnTheScorecard) {
   EXPECT_FALSE(g.ballSprite->hasParent()) << "the holed ball is off the course";
   EXPECT_FALSE(g.mapBall->hasParent());
   game_fixture::dismantleGame(g);
+}
+
+// The saved game that resumes at the hole.
+void saveHole(const std::string& folder, int32_t hole) {
+  std::FILE* f = std::fopen((folder + "tolvane").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const unsigned char bytes[6] = {static_cast<unsigned char>(hole), 0, 0, 0, 0, 0};
+  std::fwrite(bytes, 1, 6, f);
+  std::fclose(f);
+}
+
+TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainFromTheTee) {
+  const GameSize size = GetParam();
+  struct Case {
+    const char* name;
+    int32_t hole;
+    int32_t x, z;   // map pixels: where the drive is aimed
+    char club;      // its key in the club list
+    int32_t penaltyState;
+  };
+  const Case cases[] = {
+      {"water", 13, 163, 350, '9', StateWaterDrop},          // hole 14's pond, left of the line
+      {"out-of-bounds", 0, -31, 316, '1', StateMapView},     // hole 1, 45 degrees left off the map
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.name) + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(name);
+    HeadlessConfig config = realCourseConfig(name);
+    config.gameWidth = size.width;
+    config.gameHeight = size.height;
+    saveHole(config.saveFolder, c.hole);
+    HeadlessRunner runner(std::move(config));
+    enum Phase { WaitMenu, WaitAim, WaitClub, WaitMeter, WaitPenalty, WaitAimAgain, Done } phase = WaitMenu;
+    int framesInPenalty = 0;
+    std::string message;
+    bool mapShown = false;
+    runner.onFrame = [&](HeadlessRunner& r) {
+      Golf& g = r.game();
+      switch (phase) {
+        case WaitMenu:
+          if (g.gameMenu && g.gameMenu->hasParent()) {
+            r.type("R");
+            phase = WaitAim;
+          }
+          break;
+        case WaitAim:
+          if (g.state != StateAiming || !g.aimHelp->hasParent()) break;
+          if (std::string turns = turnKeys(g, angleTo(g, c.x << 15, c.z << 15)); !turns.empty()) {
+            r.type(turns);
+          } else if (g.clubIndex != static_cast<int32_t>(std::string("123456789").find(c.club))) {
+            r.type("1");
+            phase = WaitClub;
+          } else {
+            r.type("5");
+            phase = WaitMeter;
+          }
+          break;
+        case WaitClub:
+          if (g.clubList->hasParent()) {
+            r.type(std::string(1, c.club));
+            phase = WaitAim;
+          }
+          break;
+        case WaitMeter:
+          // Stopped a step short of full: no slice.
+          if (g.state == StateSwingPower && g.swingPower >= kFullPower - 0x20000) {
+            r.type("5");
+            phase = WaitPenalty;
+          }
+          break;
+        case WaitPenalty:
+          if (g.state == c.penaltyState && ++framesInPenalty == 20) {
+            // The screen the player looks at, written beside the test.
+            r.screenshot(::testing::TempDir() + "tolvane-" + name + ".png");
+            mapShown = g.mapView->hasParent() && !g.courseView->hasParent();
+            message = g.messageText && g.messageText->hasParent() ? shown(*g.messageText) : "";
+            if (c.penaltyState == StateMapView) r.type("5");  // any key leaves the map
+            phase = WaitAimAgain;
+          }
+          break;
+        case WaitAimAgain:
+          if (g.state == StateAiming && g.aimHelp->hasParent()) {
+            phase = Done;
+            r.stop();
+          }
+          break;
+        case Done:
+          break;
+      }
+    };
+    ASSERT_EQ(runner.run(), 0) << runner.error();
+    Golf& g = runner.game();
+    ASSERT_EQ(phase, Done) << "stopped in state " << g.state;
+    EXPECT_TRUE(mapShown) << "the penalty is shown on the map";
+    EXPECT_EQ(message, c.penaltyState == StateMapView ? "Out of bounds" : "") << "water has no message";
+    EXPECT_FALSE(g.messageText) << "gone with the map";
+    EXPECT_EQ(g.strokes, 2);
+    EXPECT_EQ(shown(*g.hudPar).substr(shown(*g.hudPar).size() - 1), "3") << "the stroke after the penalty";
+    EXPECT_EQ(g.ballSprite->getWorldX(), holeLayout(c.hole).teeX << 15);
+    EXPECT_EQ(g.ballSprite->getWorldZ(), holeLayout(c.hole).teeZ << 15) << "back on the tee";
+    EXPECT_TRUE(g.courseView->hasParent());
+    game_fixture::dismantleGame(g);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HoleSession, ::testing::Values(GameSize{240, 320}, GameSize{480, 640}),
