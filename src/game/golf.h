@@ -80,6 +80,9 @@ class Golf : public Viewport {
   // The game thread's half of a resize, first thing in every frame; true
   // when it resized.
   virtual bool applyPendingSize();
+  // Called once the game thread has ended: takes the game's sprite trees
+  // apart so that the parent links no longer keep them (and the game) alive.
+  void releaseScene();
 
   // Aiming (aiming.cpp).
   virtual void turnAim(int32_t delta);
