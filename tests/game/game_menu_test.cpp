@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,32 @@ TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {
   EXPECT_EQ(g.golfer->getImageIndex(), Golf::kFemaleBaseFrame) << "the stance changes at once";
   EXPECT_EQ(savedBytes(), "0 0 0 0 3 0");
   command('S');
+  g.selectClub(Golf::kPutter);
   command('F');
   EXPECT_EQ(g.soundOff, 0);
   EXPECT_EQ(shown(*g.genderMenuItem), "Male player");
+  EXPECT_EQ(g.golfer->getImageIndex(), Golf::kMaleBaseFrame + Golf::kPuttStanceFrame) << "his putting stance";
   EXPECT_EQ(savedBytes(), "0 0 0 0 0 0");
+}
+
+TEST_F(GameMenu, AShortSaveKeepsTheDefaultOptionsButResumesFromTheBytesItHeld) {
+  saveFolder = ::testing::TempDir() + "tolvane-short-save/";
+  std::filesystem::remove_all(saveFolder);
+  std::filesystem::create_directories(saveFolder);
+  std::FILE* f = std::fopen((saveFolder + "tolvane").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const unsigned char bytes[5] = {2, 0, 9, 0, 3};  // the flags word cut short
+  std::fwrite(bytes, 1, sizeof bytes, f);
+  std::fclose(f);
+  startGame("menu-short-save");
+  Golf& g = *game;
+  EXPECT_EQ(g.soundOff, 0);
+  EXPECT_EQ(g.golferBaseFrame, Golf::kMaleBaseFrame);
+  g.courseView->removeFromParent();  // no hole under way
+  g.state = StateMenu;
+  command('R');
+  EXPECT_EQ(g.holeIndex, 2) << "hole 3";
+  EXPECT_EQ(g.roundStrokes, 9);
 }
 
 TEST_F(GameMenu, ResumeFromTheAimingScreenKeepsTheLieNewGameStartsHoleOne) {
