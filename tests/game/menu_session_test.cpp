@@ -99,12 +99,14 @@ Step pressKey(int code) {
 TEST(MenuSession, HelpPagesDownToItsEndAndUpToItsTopAndAnotherKeyClosesIt) {
   HeadlessRunner runner(menuConfig("help"));
   std::vector<int32_t> ys;  // the text's top in pixels after each paging key
+  std::vector<int64_t> repaints;  // the screen's repaints until then
   int32_t textHeight = 0, textX = -1;
   auto page = [&](int code) {
     return [&, code](HeadlessRunner& r) {
       Vtext* help = helpText(r.game());
       if (!help) return false;
       ys.push_back(help->getY() >> 15);
+      repaints.push_back(r.headlessDevice().repaintCount());
       textHeight = help->getHeight();
       textX = help->getX() >> 15;
       r.press(code);
@@ -132,10 +134,13 @@ TEST(MenuSession, HelpPagesDownToItsEndAndUpToItsTopAndAnotherKeyClosesIt) {
   for (size_t i = 2; i < 26; ++i) {
     int32_t step = ys[i - 1] - ys[i];
     EXPECT_TRUE(step == 0 || step == pageHeight) << "key " << i << ": moved " << step;
+    int64_t strips = repaints[i] - repaints[i - 1];
     if (step == 0) {
       EXPECT_LE(textHeight + ys[i - 1], 320) << "key " << i << ": stayed before the end was on the screen";
+      EXPECT_EQ(strips, 0) << "key " << i << ": nothing changed, nothing is wiped";
     } else {
       EXPECT_GT(textHeight + ys[i - 1], 320) << "key " << i << ": paged on past the end";
+      EXPECT_EQ(strips, 320 / 8) << "key " << i << ": the new page is wiped on in strips from the top";
     }
     if (ys[i] < lowest) lowest = ys[i];
   }
