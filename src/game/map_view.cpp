@@ -136,10 +136,6 @@ void Golf::mapViewStep() {
         showPanel(mapHelp);
         break;
       default:
-        if (messageText) {
-          messageText->removeFromParent();
-          messageText = nullptr;
-        }
         state = StateAiming;
         leaveMap();
         return;
@@ -153,6 +149,11 @@ void Golf::closeMap() {
 }
 
 void Golf::leaveMap() {
+  // The "Out of bounds" message is read on the map and goes with it.
+  if (messageText) {
+    messageText->removeFromParent();
+    messageText = nullptr;
+  }
   closeMap();
   addChild(courseView);
   wipeLeftToRight();
