@@ -270,6 +270,114 @@ TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainF
   }
 }
 
+TEST(HoleSessionWithoutData, OutOfBoundsTheCupAndTheCardWorkWithNoFontNoImagesAndNoCourse) {
+  // No data file at all: texts measure 0, pictures have no size, the course is empty.
+  HeadlessConfig config;
+  config.programFolder = ::testing::TempDir() + "tolvane-hole-session-no-data/";
+  std::filesystem::remove_all(config.programFolder);
+  std::filesystem::create_directories(config.programFolder);
+  config.saveFolder = config.programFolder;
+  config.maxMs = 5 * 60 * 1000;
+  HeadlessRunner runner(std::move(config));
+  enum Phase { WaitMenu, AimOff, WaitMeter, WaitOut, WaitAim, Putt, WaitPutter, WaitPuttMeter, WaitCard, WaitHole2, Done };
+  Phase phase = WaitMenu;
+  bool messageShown = false, cardShown = false;
+  runner.onFrame = [&](HeadlessRunner& r) {
+    Golf& g = r.game();
+    bool aiming = g.state == StateAiming && g.aimHelp->hasParent();
+    switch (phase) {
+      case WaitMenu:
+        if (g.gameMenu && g.gameMenu->hasParent()) {
+          r.type("N");
+          phase = AimOff;
+        }
+        break;
+      case AimOff:
+        // West from the tee: the driver leaves the map 89 yards away.
+        if (!aiming) break;
+        if (std::string turns = turnKeys(g, 0x6000); !turns.empty()) {
+          r.type(turns);
+        } else {
+          r.type("5");
+          phase = WaitMeter;
+        }
+        break;
+      case WaitMeter:
+        if (g.state == StateSwingPower && g.swingPower >= kFullPower - 0x20000) {
+          r.type("5");
+          phase = WaitOut;
+        }
+        break;
+      case WaitOut:
+        if (g.state == StateMapView && g.messageText) {
+          messageShown = g.messageText->hasParent() && g.messageText->getWidth() == 0;
+          r.type("9");
+          phase = WaitAim;
+        }
+        break;
+      case WaitAim:
+        if (aiming) {
+          // A yard short of the pin, straight below it on the map.
+          Fixed px = g.pinSprite->getWorldX(), pz = g.pinSprite->getWorldZ() + (1 << 15);
+          g.ballSprite->setWorldPosition(px, g.course->heightAt(px, pz), pz);
+          g.aimAtPin();
+          phase = Putt;
+        }
+        break;
+      case Putt:
+        if (!aiming) break;
+        if (g.clubIndex != Golf::kPutter) {
+          r.type("1");
+          phase = WaitPutter;
+        } else if (std::string turns = turnKeys(g, 0); !turns.empty()) {
+          r.type(turns);
+        } else {
+          r.type("5");
+          phase = WaitPuttMeter;
+        }
+        break;
+      case WaitPutter:
+        if (g.clubList->hasParent()) {
+          r.type("*");
+          phase = Putt;
+        }
+        break;
+      case WaitPuttMeter:
+        if (g.state == StateSwingPower && g.swingPower >= (3 << 15)) {
+          r.type("5");
+          phase = WaitCard;
+        }
+        break;
+      case WaitCard:
+        if (g.state == StateScorecard) {
+          cardShown = g.scorecard->hasParent() && g.cardTitle->getWidth() == 0;
+          r.type("5");
+          phase = WaitHole2;
+        } else if (aiming) {
+          phase = Putt;  // short or past: putt again from where it lies
+        }
+        break;
+      case WaitHole2:
+        if (aiming) {
+          phase = Done;
+          r.stop();
+        }
+        break;
+      case Done:
+        break;
+    }
+  };
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  Golf& g = runner.game();
+  ASSERT_EQ(phase, Done) << "stopped in state " << g.state;
+  EXPECT_TRUE(messageShown) << "the out-of-bounds message, measuring nothing";
+  EXPECT_TRUE(cardShown) << "the card, its texts measuring nothing";
+  EXPECT_EQ(g.holeIndex, 1);
+  EXPECT_EQ(shown(*g.hudHole), "Hole 2");
+  EXPECT_TRUE(g.ballSprite->hasParent()) << "a new ball at the second tee";
+  game_fixture::dismantleGame(g);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, HoleSession, ::testing::Values(GameSize{240, 320}, GameSize{480, 640}),
                          [](const ::testing::TestParamInfo<GameSize>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
