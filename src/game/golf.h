@@ -45,8 +45,9 @@ enum GameState : int32_t {
 // (game_menu.cpp), club and hole tables (course_tables.cpp), the hole start
 // (hole_start.cpp), aiming (aiming.cpp), the power meter, swing and launch
 // (swing.cpp), the wind (wind.cpp), the HUD (hud.cpp), the ball in play
-// (ball_flight.cpp), the overhead map (map_view.cpp), the saved game
-// (saved_game.cpp) and the sound cues (sound_cues.cpp).
+// (ball_flight.cpp), scoring and the scorecard (scoring.cpp), the overhead
+// map (map_view.cpp), the saved game (saved_game.cpp) and the sound cues
+// (sound_cues.cpp).
 class Golf : public Viewport {
  public:
   static constexpr int32_t kFramePeriodMs = 16;
