@@ -7,6 +7,7 @@
 #include "shell/folders.h"
 #include "shell/key_mapping.h"
 #include "shell/png_writer.h"
+#include "shell/session_golf.h"
 #include "shell/shell_options.h"
 
 namespace {
@@ -29,9 +30,21 @@ HeadlessRunner::HeadlessRunner(HeadlessConfig config) : config_(std::move(config
     if (config_.trace) std::fprintf(config_.trace, "%lld sound %s\n", static_cast<long long>(nowMs()), cue.c_str());
   };
   device_.onExit = [this] { stop(); };
-  installDevice(&device_);
+  if (config_.recorder || config_.player) {
+    session_ = std::make_unique<SessionDevice>(device_, config_.recorder, config_.player);
+    session_->onReplayClock = [this](int64_t sessionMs) { device_.followClock(sessionMs); };
+    installDevice(session_.get());
+  } else {
+    installDevice(&device_);
+  }
+  if (config_.recorder)
+    config_.recorder->begin(sessionStart(config_.gameWidth, config_.gameHeight, config_.pocketPC, config_.saveFolder));
   // The start-up order of the windowed game: display, game, title state, size.
-  game_ = make<Golf>();
+  Ref<SessionGolf> game = make<SessionGolf>();
+  game->record(config_.recorder);
+  game->replay(config_.player);
+  if (config_.player) config_.player->stopsWhenOver(game.get());
+  game_ = game;
   game_->attachDisplay(make<Vdisplay>());
   game_->setSize(config_.gameWidth, config_.gameHeight);
   traceState();
@@ -154,9 +167,54 @@ int runHeadless(const ShellOptions& options) {
   config.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   config.maxMs = options.maxMs;
   config.trace = options.trace ? stdout : nullptr;
-  HeadlessRunner runner(std::move(config));
-  int status = runner.run();
-  if (status != 0) std::fprintf(stderr, "tolvane: %s: %s\n", options.scriptPath.c_str(), runner.error().c_str());
+
+  std::unique_ptr<ReplayRecorder> recorder;
+  std::unique_ptr<ReplayPlayer> player;
+  ReplaySaveFolder replaySaves;
+  if (!options.recordPath.empty()) {
+    recorder = std::make_unique<ReplayRecorder>();
+    std::string error;
+    if (!recorder->open(options.recordPath, &error)) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    config.recorder = recorder.get();
+  }
+  if (!options.replayPath.empty()) {
+    std::string error;
+    player = openReplay(options.replayPath, &error);
+    if (!player) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    for (const ScriptEvent& event : config.script) {
+      if (event.kind != ScriptEvent::Screenshot && event.kind != ScriptEvent::Quit) {
+        std::fprintf(stderr, "tolvane: %s: line %d: a replay takes its input from the recording; its script may only "
+                     "take screenshots and quit\n", options.scriptPath.c_str(), event.line);
+        return 2;
+      }
+    }
+    if (!replaySaves.make(player->start(), &error)) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    config.gameWidth = player->start().gameWidth;
+    config.gameHeight = player->start().gameHeight;
+    config.pocketPC = player->start().pocketPC;
+    config.saveFolder = replaySaves.path();
+    config.player = player.get();
+  }
+  int status = 0;
+  {
+    HeadlessRunner runner(std::move(config));
+    status = runner.run();
+    if (status != 0) std::fprintf(stderr, "tolvane: %s: %s\n", options.scriptPath.c_str(), runner.error().c_str());
+  }
+  if (recorder) {
+    recorder->finish();
+    if (recorder->failed()) status = status ? status : 1;
+  }
+  if (player && !reportReplayEnd(*player, options.replayPath)) status = status ? status : 1;
   std::fflush(stdout);
   return status;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "runtime/object.h"
 #include "shell/headless_device.h"
 #include "shell/headless_script.h"
+#include "shell/replay_player.h"
+#include "shell/replay_recorder.h"
+#include "shell/session_device.h"
 
 struct HeadlessConfig {
   int gameWidth = 240;
@@ -21,6 +25,12 @@ struct HeadlessConfig {
   std::vector<ScriptEvent> script;
   int64_t maxMs = -1;              // stop after this many virtual ms; -1: when the script quits
   std::FILE* trace = nullptr;      // state changes and sound cues, one line each; null: none
+  // At most one of these, owned by the caller. Recording starts with the
+  // saved game in saveFolder; a replay takes the game size, the device kind
+  // and every input from the player, and the script adds only screenshots
+  // and the quit, at the recorded session's times.
+  ReplayRecorder* recorder = nullptr;
+  ReplayPlayer* player = nullptr;
 };
 
 // Owns the game and the headless device for one run; the device is
@@ -66,6 +76,7 @@ class HeadlessRunner {
 
   HeadlessConfig config_;
   HeadlessDevice device_;
+  std::unique_ptr<SessionDevice> session_;  // in front of device_ while recording or replaying
   Ref<Golf> game_;
   size_t nextEvent_ = 0;
   int lastState_ = -1;
@@ -75,6 +86,8 @@ class HeadlessRunner {
 struct ShellOptions;
 
 // tolvane --headless: reads the script (a file, or standard input for "-"),
-// runs the game with it and returns the exit status: 0 after a normal run,
-// 1 when an event failed, 2 when the script cannot be read or has a bad line.
+// runs the game with it (recording it, or replaying a recording) and returns
+// the exit status: 0 after a normal run, 1 when an event failed, a replay
+// went out of step or the recording could not be written, 2 when the script
+// or the replay cannot be read or is bad, or the recording cannot be made.
 int runHeadless(const ShellOptions& options);
