@@ -57,17 +57,23 @@ HeadlessRunner::~HeadlessRunner() {
 
 int HeadlessRunner::run() {
   if (config_.maxMs == 0) stop();
-  if (game_->isRunning()) game_->run();
+  if (gameRunning()) game_->run();
   return error_.empty() ? 0 : 1;
 }
 
 void HeadlessRunner::advanced() {
-  while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && game_->isRunning())
+  while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && gameRunning())
     deliver(config_.script[nextEvent_++]);
   traceState();
-  if (onFrame && game_->isRunning()) onFrame(*this);
+  if (onFrame && gameRunning()) onFrame(*this);
   if (config_.maxMs >= 0 && nowMs() >= config_.maxMs) stop();
 }
+
+// The runner's own look at the stop flag: asked through the game's
+// isRunning, from inside its sleep, the question would count as one of the
+// game's in a recording, and a replay (with another script) asks it a
+// different number of times.
+bool HeadlessRunner::gameRunning() { return game_->Golf::isRunning(); }
 
 void HeadlessRunner::traceState() {
   if (game_->state == lastState_) return;

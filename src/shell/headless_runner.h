@@ -73,6 +73,7 @@ class HeadlessRunner {
   void advanced();
   void deliver(const ScriptEvent& event);
   void traceState();
+  bool gameRunning();
 
   HeadlessConfig config_;
   HeadlessDevice device_;
