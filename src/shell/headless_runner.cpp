@@ -89,7 +89,7 @@ void HeadlessRunner::deliver(const ScriptEvent& event) {
     case ScriptEvent::Tap: tap(event.x, event.y); break;
     case ScriptEvent::Resize: resize(event.x, event.y); break;
     case ScriptEvent::Screenshot:
-      if (!screenshot(event.text)) {
+      if (!screenshot(event.text, event.x ? config_.scale : 1)) {
         error_ = "line " + std::to_string(event.line) + ": " + error_;
         stop();
       }
@@ -131,13 +131,24 @@ void HeadlessRunner::tap(int32_t x, int32_t y) {
 
 void HeadlessRunner::resize(int32_t width, int32_t height) { game_->setSize(width, height); }
 
-bool HeadlessRunner::screenshot(const std::string& path) {
+bool HeadlessRunner::screenshot(const std::string& path, int scale) {
   int32_t w = game_->getWidth(), h = game_->getHeight();
   if (w <= 0 || h <= 0 || game_->frameBuffer.length < static_cast<int64_t>(w) * h) {
     error_ = "screenshot " + path + ": the game has no picture yet";
     return false;
   }
-  if (!writePng(path, game_->frameBuffer.data, w, h)) {
+  const int32_t* pixels = game_->frameBuffer.data;
+  std::vector<int32_t> enlarged;
+  if (scale > 1) {
+    enlarged.resize(static_cast<size_t>(w) * scale * h * scale);
+    for (int32_t y = 0; y < h * scale; ++y)
+      for (int32_t x = 0; x < w * scale; ++x)
+        enlarged[static_cast<size_t>(y) * w * scale + x] = pixels[(y / scale) * w + x / scale];
+    pixels = enlarged.data();
+    w *= scale;
+    h *= scale;
+  }
+  if (!writePng(path, pixels, w, h)) {
     error_ = "screenshot: cannot write " + path;
     return false;
   }
@@ -168,6 +179,7 @@ int runHeadless(const ShellOptions& options) {
   int scale = pixelScale(options, options.windowWidth);
   config.gameWidth = options.windowWidth / scale;
   config.gameHeight = options.windowHeight / scale;
+  config.scale = scale;
   config.pocketPC = options.pocketPC;
   config.programFolder = dataFolder(options.dataDir, executableFolder());
   config.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;

@@ -19,6 +19,7 @@
 struct HeadlessConfig {
   int gameWidth = 240;
   int gameHeight = 320;
+  int scale = 1;  // screen pixels a game pixel is wide in the window's picture
   bool pocketPC = false;
   std::string programFolder;  // the data files
   std::string saveFolder;     // the saved game
@@ -65,8 +66,10 @@ class HeadlessRunner {
   void type(const std::string& text);  // every character pressed and released at once
   void tap(int32_t x, int32_t y);      // game pixels
   void resize(int32_t width, int32_t height);
-  // The framebuffer's colours as a PNG; false (and error()) when it cannot be written.
-  bool screenshot(const std::string& path);
+  // The framebuffer's colours as a PNG, each game pixel scale x scale pixels
+  // (the picture a window shows at that scale); false (and error()) when it
+  // cannot be written.
+  bool screenshot(const std::string& path, int scale = 1);
   void stop();
 
  private:

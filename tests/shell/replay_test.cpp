@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_hash.h"
 #include "game/game_fixture.h"
 #include "shell/headless_runner.h"
 #include "shell/replay_file.h"
@@ -46,20 +47,6 @@ struct Seen {
   int strokes = 0;
   bool resized = false;
 };
-
-uint64_t frameHash(Golf& g) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  auto mix = [&h](uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-      h ^= (v >> (8 * i)) & 0xFF;
-      h *= 1099511628211ull;
-    }
-  };
-  mix(static_cast<uint32_t>(g.getWidth()));
-  mix(static_cast<uint32_t>(g.getHeight()));
-  for (int32_t i = 0; i < g.frameBuffer.length; ++i) mix(static_cast<uint32_t>(g.frameBuffer.data[i]));
-  return h;
-}
 
 std::string freshFolder(const std::string& name) {
   std::string folder = ::testing::TempDir() + "tolvane-replay-" + name + "/";
