@@ -14,7 +14,7 @@
 
 namespace {
 
-class SdlReplay : public ::testing::Test {
+class SdlReplayThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -67,7 +67,7 @@ void pump(SdlShell& shell, int ms) {
   pumpUntil(shell, ms, [] { return false; });
 }
 
-TEST_F(SdlReplay, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWindow) {
+TEST_F(SdlReplayThreads, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWindow) {
   uint64_t recordedFinal = 0;
   {
     options.recordPath = path;
