@@ -144,12 +144,15 @@ int SdlShell::start(const ShellOptions& options) {
       view.pixels = game->frameBuffer.data;
     return view;
   });
-  bool replaying = player_ != nullptr;
-  gameThread_ = std::thread([game, replaying] {
+  gameThread_ = std::thread([this, game] {
     game->run();
-    if (replaying) {
-      std::printf("tolvane: the replay is over; close the window to end\n");
-      std::fflush(stdout);
+    if (player_) {
+      // The last frame stays in the window until it is closed.
+      if (player_->over()) {
+        if (!reportReplayEnd(*player_, replayPath_)) replayFailed_.store(true);
+        std::printf("tolvane: the replay is over; close the window to end\n");
+        std::fflush(stdout);
+      }
       return;
     }
     // The game ended by itself: nothing more to show, so the window closes too.
@@ -210,7 +213,7 @@ int SdlShell::loop() {
   finish();
   int status = 0;
   if (recorder_ && recorder_->failed()) status = 1;
-  if (player_ && !reportReplayEnd(*player_, replayPath_)) status = 1;
+  if (replayFailed_.load()) status = 1;
   return status;
 }
 

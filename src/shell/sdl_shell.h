@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -68,6 +69,7 @@ class SdlShell {
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
   std::string replayPath_;
+  std::atomic<bool> replayFailed_{false};  // set by the game thread when its replay went out of step
   ReplaySaveFolder replaySaves_;
   std::unique_ptr<SessionDevice> session_;  // in front of device_ while recording or replaying
   // Replaying, the window's input goes here, where nothing reads it.
