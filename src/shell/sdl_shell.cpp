@@ -144,23 +144,31 @@ int SdlShell::start(const ShellOptions& options) {
       view.pixels = game->frameBuffer.data;
     return view;
   });
-  gameThread_ = std::thread([this, game] {
-    game->run();
-    if (player_) {
-      // The last frame stays in the window until it is closed.
-      if (player_->over()) {
-        if (!reportReplayEnd(*player_, replayPath_)) replayFailed_.store(true);
-        std::printf("tolvane: the replay is over; close the window to end\n");
-        std::fflush(stdout);
-      }
-      return;
-    }
-    // The game ended by itself: nothing more to show, so the window closes too.
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  });
+  gameThread_ = SDL_CreateThread(&SdlShell::runGame, "game", this);
+  if (!gameThread_) {
+    std::fprintf(stderr, "tolvane: cannot start the game thread: %s\n", SDL_GetError());
+    return 1;
+  }
   return -1;
+}
+
+int SdlShell::runGame(void* shellPointer) {
+  SdlShell* shell = static_cast<SdlShell*>(shellPointer);
+  shell->game_->run();
+  if (shell->player_) {
+    // The last frame stays in the window until it is closed.
+    if (shell->player_->over()) {
+      if (!reportReplayEnd(*shell->player_, shell->replayPath_)) shell->replayFailed_.store(true);
+      std::printf("tolvane: the replay is over; close the window to end\n");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
+  // The game ended by itself: nothing more to show, so the window closes too.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  return 0;
 }
 
 bool SdlShell::handle(const SDL_Event& event) {
@@ -219,7 +227,11 @@ int SdlShell::loop() {
 
 void SdlShell::finish() {
   if (game_ && game_->isRunning()) game_->stop();
-  if (gameThread_.joinable()) gameThread_.join();
+  if (gameThread_) {
+    SDL_WaitThread(gameThread_, nullptr);
+    gameThread_ = nullptr;
+  }
   if (recorder_) recorder_->finish();
+  if (game_) game_->releaseScene();
   if (device_) installDevice(nullptr);
 }

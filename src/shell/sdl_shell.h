@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 #include "game/golf.h"
 #include "runtime/object.h"
@@ -59,6 +58,9 @@ class SdlShell {
   long presentCount() const { return presentCount_; }
 
  private:
+  // The game thread's body (of this shell): the game loop, then the window
+  // is asked to close; after a replay it stays open on the last frame.
+  static int runGame(void* shell);
   void finish();
 
   InstanceLock lock_;
@@ -77,6 +79,8 @@ class SdlShell {
   Ref<Golf> game_;
   InputRouter input_;
   GamepadInput gamepads_;
-  std::thread gameThread_;
+  // An SDL thread, so that SDL frees what it keeps per thread (its error
+  // text, for one) when the game thread ends.
+  SDL_Thread* gameThread_ = nullptr;
   long presentCount_ = 0;
 };

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "frame_hash.h"
-#include "game/game_fixture.h"
 #include "shell/headless_runner.h"
 #include "shell/replay_file.h"
 #include "shell/replay_player.h"
@@ -83,7 +82,6 @@ Seen watch(HeadlessConfig config, int* status = nullptr) {
   EXPECT_EQ(runner.error(), "");
   seen.finalFrame = frameHash(runner.game());
   seen.strokes = runner.game().strokes;
-  game_fixture::dismantleGame(runner.game());
   return seen;
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "frame_hash.h"
-#include "game/game_fixture.h"
 #include "shell/headless_runner.h"
 #include "shell/sdl_shell.h"
 
@@ -94,7 +93,6 @@ TEST_F(SdlReplayThreads, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWi
     ASSERT_EQ(shell.loop(), 0);
     EXPECT_EQ(g.getWidth(), 320) << "the resize never reached the game";
     recordedFinal = frameHash(g);
-    game_fixture::dismantleGame(g);
   }
 
   std::string error;
@@ -115,7 +113,6 @@ TEST_F(SdlReplayThreads, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWi
     EXPECT_EQ(player->error(), "");
     EXPECT_TRUE(player->finished());
     EXPECT_EQ(frameHash(runner.game()), recordedFinal) << "the headless replay ended on another screen";
-    game_fixture::dismantleGame(runner.game());
   }
 
   ShellOptions replayOptions = options;
@@ -134,7 +131,6 @@ TEST_F(SdlReplayThreads, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWi
   push(SDL_Event{.type = SDL_QUIT});
   EXPECT_EQ(shell.loop(), 0) << "the window replay went out of step";
   EXPECT_EQ(frameHash(g), recordedFinal) << "the window replay ended on another screen";
-  game_fixture::dismantleGame(g);
 }
 
 }  // namespace
