@@ -139,7 +139,7 @@ const char* shellUsage() {
          "                  or PREFIX/share/tolvane for an installed PREFIX/bin/tolvane)\n"
          "  --save-dir DIR  folder of the saved game (default: $XDG_DATA_HOME/tolvane)\n"
          "  --pocketpc      behave as a touch-screen device (no key hints in the menus)\n"
-         "  --headless      no window and a virtual clock; needs --script or --max-ms\n"
+         "  --headless      no window and a virtual clock; needs --script, --max-ms or --replay\n"
          "  --script FILE   input events for --headless ('-' reads standard input)\n"
          "  --max-ms N      stop --headless after N virtual milliseconds\n"
          "  --trace         print state changes and sound cues (--headless)\n"
