@@ -133,6 +133,8 @@ int SdlShell::start(const ShellOptions& options) {
     };
   }
   game_ = session;
+  // Counts are not atomic: this handle goes before the game thread starts.
+  session = nullptr;
   game_->attachDisplay(make<Vdisplay>());
   game_->setSize(gameWidth, gameHeight);
   device_->setFrameSource([game] {

@@ -50,7 +50,8 @@ void pushTap(int x, int y) {
   }
 }
 
-// Runs the window loop for about ms of real time, or until done says so.
+// Runs the window loop for about ms of real time, or until done says so
+// (done may read only what the window thread may: the stop flag).
 template <class Done>
 void pumpUntil(SdlShell& shell, int ms, Done done) {
   Uint32 end = SDL_GetTicks() + static_cast<Uint32>(ms);
@@ -73,12 +74,13 @@ TEST_F(SdlReplayThreads, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWi
     SdlShell shell;
     ASSERT_EQ(shell.start(options), -1);
     Golf& g = shell.game();
-    pumpUntil(shell, 5000, [&] { return g.state == StateMenu && g.gameMenu && g.gameMenu->hasParent(); });
-    ASSERT_TRUE(g.gameMenu && g.gameMenu->hasParent()) << "no menu";
+    // The game's own fields are the game thread's until it has ended, so the
+    // session goes by time: the menu comes up after a second's loading
+    // screen, the first tee a moment after New game.
+    pump(shell, 2500);
     pushKey(SDLK_RETURN, true);  // New game
     pushKey(SDLK_RETURN, false);
-    pumpUntil(shell, 5000, [&] { return g.state == StateAiming; });
-    pump(shell, 800);
+    pump(shell, 2500);
     pushKey(SDLK_LEFT, true);
     pushKey(SDLK_LEFT, false);
     pump(shell, 200);
@@ -91,6 +93,7 @@ TEST_F(SdlReplayThreads, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWi
     pump(shell, 600);
     push(SDL_Event{.type = SDL_QUIT});
     ASSERT_EQ(shell.loop(), 0);
+    ASSERT_EQ(g.state, StateAiming) << "the session never reached the first tee";
     EXPECT_EQ(g.getWidth(), 320) << "the resize never reached the game";
     recordedFinal = frameHash(g);
   }
