@@ -62,19 +62,16 @@ void ReplayRecorder::key(int32_t code, int32_t stylusX, int32_t stylusY) {
   t.value = code;
   t.x = stylusX;
   t.y = stylusY;
-  size_t before = pending_.size();
-  add(t, false);
   // Anything longer than the bare "no key" byte brought a key or a tap.
-  if (pending_.size() > before + 1) flush();
+  if (add(t, false) > 1) flush();
 }
 
 void ReplayRecorder::held(uint64_t bits) {
   Take t;
   t.kind = TakeKind::Held;
   t.held = bits;
-  size_t before = pending_.size();
-  add(t, false);
-  if (pending_.size() > before + 1) flush();
+  // Longer than the "as before" byte: a key went down or up.
+  if (add(t, false) > 1) flush();
 }
 
 void ReplayRecorder::size(int32_t width, int32_t height) {
@@ -102,12 +99,15 @@ void ReplayRecorder::stopped() {
   done_ = true;
 }
 
-void ReplayRecorder::add(const Take& take, bool bringsInput) {
-  if (done_ || !file_) return;
+size_t ReplayRecorder::add(const Take& take, bool bringsInput) {
+  if (done_ || !file_) return 0;
   if (pending_.size() > kChunkRoom) flush();
+  size_t before = pending_.size();
   encoder_.encode(take, &pending_);
+  size_t bytes = pending_.size() - before;
   runningSinceTake_ = 0;
   if (bringsInput) flush();
+  return bytes;
 }
 
 void ReplayRecorder::flush() {

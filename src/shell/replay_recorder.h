@@ -47,7 +47,8 @@ class ReplayRecorder {
   bool failed() const { return failed_; }
 
  private:
-  void add(const Take& take, bool bringsInput);
+  // Encodes the take and returns how many bytes it took.
+  size_t add(const Take& take, bool bringsInput);
   void flush();
   void write(const std::vector<uint8_t>& bytes);
 

@@ -266,6 +266,57 @@ TEST(Replay, AGameOutOfStepWithItsRecordingStopsAndSaysWhere) {
   EXPECT_FALSE(reportReplayEnd(*player, path));
 }
 
+TEST(ReplayRecorder, EveryTakeThatBringsInputIsOnDiskBeforeTheGameActsOnIt) {
+  std::string path = freshFolder("on-disk") + "session.tvr";
+  ReplayRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.open(path, &error)) << error;
+  ReplayStart start;
+  start.gameWidth = 240;
+  start.gameHeight = 320;
+  recorder.begin(start);
+  // What a crash at each point would leave: the takes in the file.
+  auto takesOnDisk = [&] {
+    ReplayData data;
+    std::vector<uint8_t> bytes = fileBytes(path);
+    EXPECT_EQ(parseReplay(bytes.data(), bytes.size(), &data), "");
+    return data.takeCount;
+  };
+  recorder.size(0, 0);  // a frame begins
+  EXPECT_EQ(takesOnDisk(), 1);
+  recorder.clock(100);
+  recorder.key(0, 0, 0);
+  recorder.held(0);
+  EXPECT_EQ(takesOnDisk(), 1) << "takes without input wait for the next frame";
+  recorder.key(5, 0, 0);
+  EXPECT_EQ(takesOnDisk(), 5) << "a key";
+  recorder.key(0, 30, 200);
+  EXPECT_EQ(takesOnDisk(), 6) << "a tap's position";
+  recorder.held(uint64_t{1} << 2);
+  EXPECT_EQ(takesOnDisk(), 7) << "a key held";
+  recorder.sound(false);
+  EXPECT_EQ(takesOnDisk(), 8) << "sound that cannot play";
+  recorder.clock(116);
+  recorder.size(320, 240);
+  EXPECT_EQ(takesOnDisk(), 10) << "a new frame";
+  recorder.running();
+  recorder.stopped();
+  recorder.clock(132);  // nothing is taken after the stop
+  recorder.finish();
+  ReplayData data;
+  ASSERT_EQ(loadReplay(path, &data), "");
+  EXPECT_EQ(data.takeCount, 11);
+  EXPECT_TRUE(data.stopped);
+  ReplayPlayer player(data);
+  Take t;
+  for (TakeKind kind : {TakeKind::Size, TakeKind::Clock, TakeKind::Key, TakeKind::Held, TakeKind::Key, TakeKind::Key,
+                        TakeKind::Held, TakeKind::Sound, TakeKind::Clock, TakeKind::Size})
+    ASSERT_TRUE(player.take(kind, &t)) << takeKindName(kind);
+  EXPECT_TRUE(player.stillRunning());
+  EXPECT_FALSE(player.stillRunning());
+  EXPECT_TRUE(player.finished());
+}
+
 // A small, good file: the start record and a chunk of a few takes.
 std::vector<uint8_t> goodFile(std::vector<uint8_t>* takesOut = nullptr) {
   ReplayStart start;
