@@ -54,6 +54,7 @@ int SdlShell::start(const ShellOptions& options) {
       std::fprintf(stderr, "tolvane: %s\n", error.c_str());
       return 2;
     }
+    recordPath_ = options.recordPath;
   }
 
   // Without X or Wayland, SDL would only fall back to drivers that show
@@ -223,6 +224,7 @@ int SdlShell::loop() {
   finish();
   int status = 0;
   if (recorder_ && recorder_->failed()) status = 1;
+  if (recorder_ && !recorder_->failed()) std::printf("tolvane: the session is recorded in %s\n", recordPath_.c_str());
   if (replayFailed_.load()) status = 1;
   return status;
 }

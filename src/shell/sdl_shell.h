@@ -71,6 +71,7 @@ class SdlShell {
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
   std::string replayPath_;
+  std::string recordPath_;
   std::atomic<bool> replayFailed_{false};  // set by the game thread when its replay went out of step
   ReplaySaveFolder replaySaves_;
   std::unique_ptr<SessionDevice> session_;  // in front of device_ while recording or replaying
