@@ -1,4 +1,4 @@
-// session_golf.h -- the game object of a recorded or replayed session: the keys, held keys, sizes and stops the game thread takes.
+// session_golf.h -- the game object as the shell makes it: in a recorded or replayed session, the keys, held keys, sizes and stops the game thread takes.
 #pragma once
 
 #include <atomic>
