@@ -4,7 +4,8 @@
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 #
 # Seeds are the data files of the fuzz build itself (the sample image library,
-# the three fonts, the wind arrow and the test course), so no binary input is kept in the tree. Inputs that
+# the three fonts, the wind arrow and the test course) and a replay file its
+# replay_seed tool writes, so no binary input is kept in the tree. Inputs that
 # widen coverage accumulate in BUILD_DIR/fuzz-corpus/; a crashing input is
 # written to BUILD_DIR/fuzz-findings/.
 set -euo pipefail
@@ -16,10 +17,12 @@ declare -A seeds=(
   [vilib]="sample.bin"
   [vfont]="f10.bin f13.bin f16.bin"
   [vswf]="arrow test_course"
+  [replay]="seed.tvr"
 )
+"$build/fuzz/replay_seed" "$build/seed.tvr"
 
 mkdir -p "$build/fuzz-findings"
-for loader in vilib vfont vswf; do
+for loader in vilib vfont vswf replay; do
   corpus="$build/fuzz-corpus/$loader"
   mkdir -p "$corpus"
   for seed in ${seeds[$loader]}; do

@@ -26,6 +26,12 @@ class HeadlessDevice : public Device {
 
   // Virtual milliseconds since the run started, without wrapping.
   int64_t elapsedMs() const { return nowMs_; }
+  // A replay moves the clock on to the recorded session's time (which a
+  // window's real sleeps made run a little ahead of the sleeps alone); it
+  // never goes back.
+  void followClock(int64_t ms) {
+    if (ms > nowMs_) nowMs_ = ms;
+  }
   const std::vector<std::string>& cues() const { return cues_; }
   int64_t repaintCount() const { return repaintCount_; }
   bool exitRequested() const { return exitRequested_; }

@@ -169,6 +169,26 @@ TEST(HeadlessRunner, TraceStartsInTheTitleState) {
   std::fclose(trace);
 }
 
+TEST(HeadlessRunner, AWindowScreenshotShowsEachGamePixelAtTheScale) {
+  std::string game = ::testing::TempDir() + "headless-game.png";
+  std::string window = ::testing::TempDir() + "headless-window.png";
+  HeadlessConfig config = configWith("1200 screenshot " + game + "\n1200 window-screenshot " + window + "\n1300 quit\n");
+  config.scale = 2;
+  HeadlessRunner runner(std::move(config));
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  RgbImage small, large;
+  ASSERT_TRUE(readPng(game, &small));
+  ASSERT_TRUE(readPng(window, &large));
+  ASSERT_EQ(small.width, 240);
+  ASSERT_EQ(large.width, 480);
+  ASSERT_EQ(large.height, 640);
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 480; ++x)
+      ASSERT_EQ(large.at(x, y), small.at(x / 2, y / 2)) << "window pixel " << x << ", " << y;
+  std::remove(game.c_str());
+  std::remove(window.c_str());
+}
+
 TEST(HeadlessRunner, AFailedScreenshotEndsTheRunAndNamesItsLine) {
   HeadlessRunner runner(configWith("# first\n1500 screenshot /nonexistent-folder/x.png\n3000 quit\n"));
   EXPECT_EQ(runner.run(), 1);
