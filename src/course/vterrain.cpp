@@ -2,6 +2,9 @@
 #include "course/vterrain.h"
 
 #include <cassert>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/vpicture.h"
 
@@ -62,29 +65,57 @@ const int32_t* plainTexture() {
 }
 
 // The bilinear filter blends per colour byte, c' = a + (((b - a) * w) >> 15)
-// with w in Q15 0..0x7FFE. That is (a * (0x8000 - w) + b * w) >> 15, whose
-// numerator is never negative and below 2^23, so red and blue go through one
-// 64-bit multiply-add in lanes 32 bits apart (red at bit 32, blue at bit 0)
-// and stay in that form between the three blends; green has a lane of its own.
+// with w = 2f, f the 14-bit texel fraction. That is exactly
+// (a * (0x4000 - f) + b * f) >> 14, a sum of two products below 2^22 whose
+// factors all fit in 16 bits.
+#if defined(__SSE2__)
+// Integer vector code (every x86-64 has SSE2): pmaddwd forms that sum for
+// all four bytes of a pair of texels at once, so one blend is a multiply-add
+// and a shift instead of unpacking and blending channel by channel.
+inline __m128i blendPairs(__m128i pairs, int32_t f) {
+  __m128i weights = _mm_set1_epi32((f << 16) | (0x4000 - f));
+  return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+}
+// Two texels as the 16-bit pairs (a0, b0), (a1, b1), ... of their bytes.
+inline __m128i bytePairs(int32_t a, int32_t b) {
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), _mm_setzero_si128());
+}
+// S, its right, lower and lower right neighbours blended across by fx, then
+// down by fz; only the low three bytes of the result are the colour.
+inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
+  __m128i upper = blendPairs(bytePairs(s, right), fx);
+  __m128i lower = blendPairs(bytePairs(below, diagonal), fx);
+  // Each 32-bit lane now holds one byte of each row: pair them for the blend down.
+  __m128i down = blendPairs(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), fz);
+  down = _mm_packs_epi32(down, down);
+  return _mm_cvtsi128_si32(_mm_packus_epi16(down, down));
+}
+#else
+// Without vector code: red and blue go through one 64-bit multiply-add in
+// lanes 32 bits apart (red at bit 32, blue at bit 0) and stay in that form
+// between the three blends; green has a lane of its own.
 constexpr uint64_t kRedBlueLanes = 0xFF000000FFull;
 inline uint64_t redBlue(int32_t c) {
   uint32_t u = static_cast<uint32_t>(c);
   return (static_cast<uint64_t>(u & 0xFF0000u) << 16) | (u & 0xFFu);
 }
 inline uint32_t green(int32_t c) { return (static_cast<uint32_t>(c) >> 8) & 0xFFu; }
-inline uint64_t blendRedBlue(uint64_t a, uint64_t b, uint32_t w) {
-  return ((a * (kFixedOne - w) + b * w) >> 15) & kRedBlueLanes;
+inline uint64_t blendRedBlue(uint64_t a, uint64_t b, uint32_t f) {
+  return ((a * (0x4000u - f) + b * f) >> 14) & kRedBlueLanes;
 }
-inline uint32_t blendGreen(uint32_t a, uint32_t b, uint32_t w) { return (a * (kFixedOne - w) + b * w) >> 15; }
+inline uint32_t blendGreen(uint32_t a, uint32_t b, uint32_t f) { return (a * (0x4000u - f) + b * f) >> 14; }
 
-// S, its right, lower and lower right neighbours blended across by wx, then down by wz.
-inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, uint32_t wx, uint32_t wz) {
+// S, its right, lower and lower right neighbours blended across by fx, then down by fz.
+inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
+  uint32_t wx = static_cast<uint32_t>(fx);
+  uint32_t wz = static_cast<uint32_t>(fz);
   uint64_t rb = blendRedBlue(blendRedBlue(redBlue(s), redBlue(right), wx),
                              blendRedBlue(redBlue(below), redBlue(diagonal), wx), wz);
   uint32_t g = blendGreen(blendGreen(green(s), green(right), wx), blendGreen(green(below), green(diagonal), wx), wz);
   return static_cast<int32_t>((static_cast<uint32_t>(rb >> 16) & 0xFF0000u) | (g << 8) |
                               (static_cast<uint32_t>(rb) & 0xFFu));
 }
+#endif
 
 // Empties the terrain's one-span fill cache. Row -1 alone is not enough:
 // samples just above the map's top edge lie in row -1 too.
@@ -301,7 +332,16 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
   const uint32_t mapHeight = static_cast<uint32_t>(rows) << 15;
 
+  // Locals, not members: every pixel store could otherwise change them, as
+  // far as the compiler knows, and they would be read again at each step.
+  const uint8_t* cells = ground.heights.data;
+  const Fixed outside = ground.outsideHeight;
+  const int32_t* fillKinds = ground.textureIndex.data;
   forgetSpan(ground);
+  // The terrain's one-span cache, copied after each change to it.
+  int32_t spanRow = ground.cachedRow;
+  int32_t spanStart = ground.cachedSpanStart;
+  int32_t spanEnd = ground.cachedSpanEnd;
   // The texture of the last surface looked up; held so that its pixels stay
   // while they are read.
   IntArray textureHold;
@@ -331,7 +371,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         px += stepX;
         pz += stepZ;
         ray += rise;
-        Fixed h = ground.heightAt(px, pz);
+        Fixed h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
         if (h - ray <= 0) {
           // Clear of the ground: stride out, but only once after a landing.
           rowHeight += riseStep;
@@ -359,8 +399,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
             stepLength >>= 1;
           } else {
             int32_t cachedSpan = px >> 11;
-            if (ground.cachedRow != (pz >> 15) || cachedSpan < ground.cachedSpanStart ||
-                cachedSpan >= ground.cachedSpanEnd) {
+            if (spanRow != (pz >> 15) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
               int32_t fill = 0;
               // Off the map (x or z negative or 512.0 and beyond, for the
               // loaded 512 x 512 course) the ground is fill 0's.
@@ -371,8 +410,11 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
               } else {
                 fill = ground.fillIndexAt(px, pz);
               }
+              spanRow = ground.cachedRow;
+              spanStart = ground.cachedSpanStart;
+              spanEnd = ground.cachedSpanEnd;
               // Neighbouring fills are often of one kind (and so one texture).
-              int32_t fillKind = ground.textureIndex[fill];
+              int32_t fillKind = fillKinds[fill];
               if (fillKind != kind || !fetched) {
                 kind = fillKind;
                 fetched = true;
@@ -395,13 +437,11 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
               int32_t right = texels[v * kTextureSize + u1];
               int32_t below = texels[v1 * kTextureSize + u];
               int32_t diagonal = texels[v1 * kTextureSize + u1];
-              uint32_t wx = static_cast<uint32_t>(px & kTexelFraction) << 1;
-              uint32_t wz = static_cast<uint32_t>(pz & kTexelFraction) << 1;
-              colour = filterTexels(colour, right, below, diagonal, wx, wz);
+              colour = filterTexels(colour, right, below, diagonal, px & kTexelFraction, pz & kTexelFraction);
             }
             // Brighter where the ground falls away toward +x and +z.
-            int32_t slope = (h - ground.heightAt(px + kFixedOne, pz + kFixedOne)) >> 1;
-            if (slope != 0) colour = ground.shade(colour, slope);
+            int32_t slope = (h - VpolyTerrain::heightAtCells(cells, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
+            if (slope != 0) colour = VpolyTerrain::shadeColour(colour, slope);
             int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
             // Every row whose ray still lies below the ground here shows this sample.
             do {
