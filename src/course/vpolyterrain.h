@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "course/fixed.h"
 #include "course/vpolyn.h"
@@ -73,11 +74,17 @@ class VpolyTerrain : public Vpolyn {
     uint32_t cz = static_cast<uint32_t>(z >> 16);
     if (cx > 254 || cz > 254) return outside;
     const uint8_t* cell = cells + cx + (cz << 8);
+    // A flat cell: both rows alike, and each row's two bytes alike (in
+    // either byte order), tested on two 16-bit reads.
+    uint16_t upperRow;
+    uint16_t lowerRow;
+    std::memcpy(&upperRow, cell, 2);
+    std::memcpy(&lowerRow, cell + kHeightMapSide, 2);
+    if (upperRow == lowerRow && (upperRow >> 8) == (upperRow & 0xFF)) return (upperRow & 0xFF) << kHeightByteShift;
     int32_t h00 = cell[0];
     int32_t h10 = cell[1];
     int32_t h01 = cell[kHeightMapSide];
     int32_t h11 = cell[kHeightMapSide + 1];
-    if (h00 == h10 && h00 == h01 && h00 == h11) return h00 << kHeightByteShift;
     int32_t fx = (x >> 4) & 0xFFF;
     int32_t fz = (z >> 4) & 0xFFF;
     int32_t top = h00 << kHeightByteShift;

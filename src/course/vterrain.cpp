@@ -64,6 +64,19 @@ const int32_t* plainTexture() {
   return plain.texels;
 }
 
+// Kind's ground texture, held in hold so that its pixels stay while they
+// are read; plain grey for a texture the library lacks or has too small.
+// Out of line: it runs only where the surface kind changes along a ray.
+[[gnu::noinline]] const int32_t* fetchTexture(Vilib* textures, int32_t kind, IntArray& hold) {
+  Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
+  if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
+    hold = picture->pixels;
+    return hold.data;
+  }
+  hold = IntArray();
+  return plainTexture();
+}
+
 // The bilinear filter blends per colour byte, c' = a + (((b - a) * w) >> 15)
 // with w = 2f, f the 14-bit texel fraction. That is exactly
 // (a * (0x4000 - f) + b * f) >> 14, a sum of two products below 2^22 whose
@@ -359,106 +372,122 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       Fixed stepX = ((a * cosH) >> 15) - ((-sinH) >> 4);
       Fixed stepZ = ((a * sinH) >> 15) + ((-cosH) >> 4);
       Fixed rise = (horizon - b) * kRowRise;     // the ray of the row below the clip
-      int32_t riseStep = kRowRise;               // rise added per row up, per step taken
       int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
+      // The rise added per row up, per step taken, is stepLength * kRowRise:
+      // it doubles and halves with the step, so it needs no register of its own.
       int32_t stepLength = 1;
       int32_t distance = kRayStart;
-      bool accelerate = true;
       Fixed px = camX + kRayStart * stepX;
       Fixed pz = camZ + kRayStart * stepZ;
       Fixed ray = camY + kRayStart * rise;
-      do {
+      Fixed h = 0;
+      // One step ahead: the ground height where the ray now is.
+      auto advance = [&] {
         px += stepX;
         pz += stepZ;
         ray += rise;
-        Fixed h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
-        if (h - ray <= 0) {
-          // Clear of the ground: stride out, but only once after a landing.
-          rowHeight += riseStep;
-          if (accelerate && stepLength < kLongestStep) {
-            stepX *= 2;
-            stepZ *= 2;
-            rise *= 2;
-            riseStep *= 2;
-            stepLength *= 2;
+        h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
+      };
+      // The ground where the ray landed, shown in every row whose ray lies below it.
+      auto sample = [&] {
+        int32_t cachedSpan = px >> 11;
+        if (spanRow != (pz >> 15) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
+          int32_t fill = 0;
+          // Off the map (x or z negative or 512.0 and beyond, for the
+          // loaded 512 x 512 course) the ground is fill 0's.
+          if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
+            // Off the map the cache would still describe an inner span; forget
+            // it so that the next inner sample looks its surface up again.
+            forgetSpan(ground);
           } else {
-            accelerate = true;
+            fill = ground.fillIndexAt(px, pz);
           }
-        } else {
-          accelerate = false;
-          if (stepLength > 1 && h - ray > rowHeight) {
-            // A long step went in more than a row deep: back off and halve it.
-            px -= stepX;
-            pz -= stepZ;
-            ray -= rise;
-            distance -= stepLength;
-            stepX >>= 1;
-            stepZ >>= 1;
-            rise >>= 1;
-            riseStep >>= 1;
-            stepLength >>= 1;
-          } else {
-            int32_t cachedSpan = px >> 11;
-            if (spanRow != (pz >> 15) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
-              int32_t fill = 0;
-              // Off the map (x or z negative or 512.0 and beyond, for the
-              // loaded 512 x 512 course) the ground is fill 0's.
-              if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
-                // Off the map the cache would still describe an inner span; forget
-                // it so that the next inner sample looks its surface up again.
-                forgetSpan(ground);
-              } else {
-                fill = ground.fillIndexAt(px, pz);
-              }
-              spanRow = ground.cachedRow;
-              spanStart = ground.cachedSpanStart;
-              spanEnd = ground.cachedSpanEnd;
-              // Neighbouring fills are often of one kind (and so one texture).
-              int32_t fillKind = fillKinds[fill];
-              if (fillKind != kind || !fetched) {
-                kind = fillKind;
-                fetched = true;
-                Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
-                if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
-                  textureHold = picture->pixels;
-                  texels = textureHold.data;
-                } else {
-                  textureHold = IntArray();
-                  texels = plainTexture();
-                }
-              }
-            }
-            int32_t u = (px >> kTexelShift) & kTextureMask;
-            int32_t v = (pz >> kTexelShift) & kTextureMask;
-            int32_t colour = texels[v * kTextureSize + u];
-            if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
-              int32_t u1 = (u + 1) & kTextureMask;
-              int32_t v1 = (v + 1) & kTextureMask;
-              int32_t right = texels[v * kTextureSize + u1];
-              int32_t below = texels[v1 * kTextureSize + u];
-              int32_t diagonal = texels[v1 * kTextureSize + u1];
-              colour = filterTexels(colour, right, below, diagonal, px & kTexelFraction, pz & kTexelFraction);
-            }
-            // Brighter where the ground falls away toward +x and +z.
-            int32_t slope = (h - VpolyTerrain::heightAtCells(cells, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
-            if (slope != 0) colour = VpolyTerrain::shadeColour(colour, slope);
-            int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
-            // Every row whose ray still lies below the ground here shows this sample.
-            do {
-              if (i - 1 < t) {
-                distance = kRayEnd;  // the column is full
-                break;
-              }
-              ray += rowHeight;
-              rise += riseStep;
-              --i;
-              out[i * stride + c] = value;
-            } while (h > ray);
-            rowHeight += riseStep;
+          spanRow = ground.cachedRow;
+          spanStart = ground.cachedSpanStart;
+          spanEnd = ground.cachedSpanEnd;
+          // Neighbouring fills are often of one kind (and so one texture).
+          int32_t fillKind = fillKinds[fill];
+          if (fillKind != kind || !fetched) {
+            kind = fillKind;
+            fetched = true;
+            texels = fetchTexture(textures, kind, textureHold);
           }
         }
-        distance += stepLength;
-      } while (distance < kRayEnd);
+        int32_t u = (px >> kTexelShift) & kTextureMask;
+        int32_t v = (pz >> kTexelShift) & kTextureMask;
+        int32_t colour = texels[v * kTextureSize + u];
+        if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
+          int32_t u1 = (u + 1) & kTextureMask;
+          int32_t v1 = (v + 1) & kTextureMask;
+          int32_t right = texels[v * kTextureSize + u1];
+          int32_t below = texels[v1 * kTextureSize + u];
+          int32_t diagonal = texels[v1 * kTextureSize + u1];
+          colour = filterTexels(colour, right, below, diagonal, px & kTexelFraction, pz & kTexelFraction);
+        }
+        // Brighter where the ground falls away toward +x and +z.
+        int32_t slope = (h - VpolyTerrain::heightAtCells(cells, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
+        if (slope != 0) colour = VpolyTerrain::shadeColour(colour, slope);
+        int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
+        do {
+          if (i - 1 < t) {
+            distance = kRayEnd;  // the column is full
+            break;
+          }
+          ray += rowHeight;
+          rise += stepLength * kRowRise;
+          --i;
+          out[i * stride + c] = value;
+        } while (h > ray);
+        rowHeight += stepLength * kRowRise;
+      };
+      // Every landing (a sample or a step backed off) is followed by one step
+      // that keeps its length even when clear; the clear steps after that
+      // double up to the longest. Which kind a step is follows from where in
+      // the code it is taken, so the march needs no flag for it.
+      auto march = [&] {
+        for (;;) {
+          // Clear of the ground: stride out.
+          for (;;) {
+            advance();
+            if (h - ray > 0) break;
+            rowHeight += stepLength * kRowRise;
+            if (stepLength < kLongestStep) {
+              stepX *= 2;
+              stepZ *= 2;
+              rise *= 2;
+              stepLength *= 2;
+            }
+            distance += stepLength;
+            if (distance >= kRayEnd) return;
+          }
+          // Landed: sample or back off, for as long as the steps keep landing.
+          for (;;) {
+            if (stepLength > 1 && h - ray > rowHeight) {
+              // A long step went in more than a row deep: back off and halve it.
+              px -= stepX;
+              pz -= stepZ;
+              ray -= rise;
+              distance -= stepLength;
+              stepX >>= 1;
+              stepZ >>= 1;
+              rise >>= 1;
+              stepLength >>= 1;
+            } else {
+              sample();
+            }
+            distance += stepLength;
+            if (distance >= kRayEnd) return;
+            advance();
+            if (h - ray > 0) continue;
+            // The one clear step after a landing.
+            rowHeight += stepLength * kRowRise;
+            distance += stepLength;
+            if (distance >= kRayEnd) return;
+            break;
+          }
+        }
+      };
+      march();
     }
     if (t == 0) columnTop[c] = static_cast<int16_t>(i);
     int32_t skyEnd = kept ? lim : t;
