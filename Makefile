@@ -45,7 +45,9 @@ uninstall:
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined $(CMAKE_FLAGS)
-	cmake --build build-asan -j $(JOBS)
+	@# The asset tools run during the build, sanitized too; fontconfig (behind
+	@# Cairo's text) keeps its caches to the end, which is no leak of ours.
+	ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The threaded tests (window thread against game thread) under ThreadSanitizer.

@@ -47,6 +47,9 @@ void Vsprite::addChild(Ref<Vsprite> child) {
     firstChild = child;
   }
   child->parent = this;
+  // A sprite put back where it was has an unchanged signature, so layout
+  // would not redraw it: its last areas are reported here.
+  child->invalidateTree();
 }
 
 void Vsprite::appendChild(Ref<Vsprite> child) {
@@ -59,6 +62,7 @@ void Vsprite::appendChild(Ref<Vsprite> child) {
     last->nextSibling = child;
   }
   child->parent = this;
+  child->invalidateTree();  // as in addChild
 }
 
 void Vsprite::addStacked(Ref<Vsprite> child) {

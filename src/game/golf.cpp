@@ -1,10 +1,23 @@
-// golf.cpp -- the game object: resize hand-over, the state machine of the game loop, the title state.
+// golf.cpp -- the game object: construction, resize hand-over, the state machine of the game loop, the title state.
 #include "game/golf.h"
 
 namespace {
 // The overhead map is 512 pixels across: a Q15 scale of size x 64 fills it to the size.
 constexpr int32_t kMapScalePerPixel = 64;
+// The settings file image: three 16-bit words.
+constexpr int32_t kSettingsBytes = 6;
+// The title picture's centre line from the top of the screen.
+constexpr int32_t kTitleY = 64;
 }  // namespace
+
+Golf::Golf() {
+  settings = ByteArray(kSettingsBytes);
+  ballBody = make<Vphob>();
+  lastLie = make<Vector>();
+  courseLoader = make<Vswf>();
+  tmpVector = make<Vector>();
+  golferBaseFrame = kMaleBaseFrame;
+}
 
 void Golf::setSize(int32_t w, int32_t h) {
   // Compared with the size last asked for, not with width and height: the
@@ -21,7 +34,22 @@ bool Golf::applyPendingSize() {
   int32_t h = pendingHeight.load(std::memory_order_acquire);
   int32_t w = pendingWidth.load(std::memory_order_relaxed);
   if (w == width && h == height) return false;
+  // The panels come back when the states that own them show them again, at
+  // their places for the new size.
+  hidePanel(aimHelp);
+  hidePanel(mapHelp);
+  hidePanel(gameMenu);
+  hidePanel(clubList);
+  if (titleSprite) titleSprite->setPosition(w / 2, kTitleY);
   Viewport::setSize(w, h);
+  if (courseView) {
+    courseView->setSize(w, h);
+    configureCourseView();
+  }
+  if (mapView) {
+    mapView->setScale(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel);
+    clampMapPosition();
+  }
   return true;
 }
 
@@ -31,12 +59,40 @@ void Golf::attachDisplay(Ref<Vdisplay> d) {
 }
 
 void Golf::run() {
+  if (!images) {
+    images = make<Vilib>(display, String::literal("golf"), 0);
+    setup();
+  }
   if (!isRunning()) return;
   while (isRunning()) {
     applyPendingSize();
     switch (state) {
+      case StateBallInPlay:
+        ballInPlayStep();
+        break;
+      case StateHoleStart:
+        startHole();
+        break;
+      case StateMapView:
+        mapViewStep();
+        break;
+      case StateAiming:
+        aimingStep();
+        break;
       case StateTitle:
         titleStep();
+        break;
+      case StateMenu:
+        menuStep();
+        break;
+      case StateSwingPower:
+        stepPowerMeter();
+        break;
+      case StateSwing:
+        swingSequence();
+        break;
+      case StatePutt:
+        puttSequence();
         break;
       default:
         break;
@@ -49,5 +105,9 @@ void Golf::run() {
 void Golf::titleStep() {
   setColour(kTitleTopColour);
   setGradientColour(kTitleBottomColour);
+  titleSprite = make<Vsprite>();
+  titleSprite->setImage(images, 0);
+  titleSprite->setPosition(width / 2, kTitleY);
+  addChild(titleSprite);
   state = StateMenu;
 }

@@ -1,11 +1,24 @@
-// golf.h -- Golf: the game object, root viewport of the scene, and its game loop.
+// golf.h -- Golf: the game object, root viewport of the scene, with all game state and the game loop.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "course/fixed.h"
+#include "course/vector.h"
+#include "course/vphob.h"
+#include "course/vpolyn.h"
+#include "course/vpolyterrain.h"
+#include "course/vswf.h"
+#include "course/vterrain.h"
 #include "engine/vdisplay.h"
 #include "engine/viewport.h"
+#include "engine/vilib.h"
+#include "engine/vmenu.h"
+#include "engine/vsprite.h"
+#include "engine/vtext.h"
+#include "runtime/arrays.h"
+#include "runtime/string.h"
 
 // The game states; only these are ever set.
 enum GameState : int32_t {
@@ -26,12 +39,36 @@ enum GameState : int32_t {
 // One instance exists, made at start-up. The window thread calls only
 // setSize and the viewport's input operations; run() and everything it
 // calls execute on the game thread.
+//
+// The operations live in the file of their concern under src/game/: the
+// loop (golf.cpp), set-up and screens (setup.cpp), the menu's commands
+// (game_menu.cpp), club and hole tables (course_tables.cpp), the hole start
+// (hole_start.cpp), aiming (aiming.cpp), the power meter, swing and launch
+// (swing.cpp), the wind (wind.cpp), the HUD (hud.cpp), the ball in play
+// (ball_flight.cpp), the overhead map (map_view.cpp), the saved game
+// (saved_game.cpp) and the sound cues (sound_cues.cpp).
 class Golf : public Viewport {
  public:
   static constexpr int32_t kFramePeriodMs = 16;
   static constexpr int32_t kTitleTopColour = static_cast<int32_t>(0xFF005995);
   static constexpr int32_t kTitleBottomColour = static_cast<int32_t>(0xFF3399FF);
+  static constexpr int32_t kPanelColour = static_cast<int32_t>(0x80008080);  // teal at half opacity
+  static constexpr int32_t kMaleBaseFrame = 13;
+  static constexpr int32_t kFemaleBaseFrame = 36;
+  // Frames after the base frame: the putting stance (the full-swing stance is the base itself).
+  static constexpr int32_t kPuttStanceFrame = 17;
+  static constexpr int32_t kPutter = 10;
+  static constexpr int32_t kPitchingWedge = 9;
+  static constexpr int32_t kClubCount = 11;
+  static constexpr int32_t kHoleCount = 18;
+  // The camera stands this far behind the ball on the aim line (11 1/3 map pixels).
+  static constexpr Fixed kCameraBehindBall = 371348;
+  // Depth of the course view and the map among the game's children: behind every panel.
+  static constexpr int32_t kFarDepth = 0x7FFFFF;
 
+  Golf();
+
+  // The loop (golf.cpp).
   // Called on the window thread: records the size for the next frame. Only
   // the very first size (start-up, before the game thread exists) is applied
   // at once.
@@ -42,15 +79,155 @@ class Golf : public Viewport {
   void run() override;
   // The game thread's half of a resize, first thing in every frame; true
   // when it resized.
-  bool applyPendingSize();
+  virtual bool applyPendingSize();
 
+  // Aiming (aiming.cpp).
+  virtual void turnAim(int32_t delta);
+  // Power meter, swing and launch (swing.cpp).
+  virtual void strikeBall();
+  // The ball in play (ball_flight.cpp): one step; false once it has come to rest.
+  virtual bool stepBall();
+  // Club and hole tables (course_tables.cpp).
+  virtual void selectClub(int32_t index);
+  virtual void pickClubForDistance(Fixed distance);
+  // Aiming (aiming.cpp).
+  virtual void flushKeys();
+  // Power meter, swing and launch (swing.cpp).
+  virtual void stepPowerMeter();
+  virtual void showSwingFrame(int32_t frame);
+  // Hole start (hole_start.cpp): the step of StateHoleStart.
+  virtual void startHole();
+  // Aiming (aiming.cpp): the camera, club and HUD for a shot toward the world point.
+  virtual void aimAt(Fixed tx, Fixed tz);
+  virtual void aimAtPin();
+  // The overhead map (map_view.cpp).
+  virtual void mapViewStep();
+  // Aiming (aiming.cpp).
+  virtual void aimingStep();
+  virtual void chooseClubFromList();
+  // Hands the key and the last stylus tap to the menu; its answer.
+  virtual int32_t menuKey(Ref<Vmenu> menu, int32_t code);
+  // Set-up and screens (setup.cpp).
+  virtual void menuStep();
+  virtual void setup();
+  // The menu (game_menu.cpp).
+  virtual void fillGameMenu(Ref<Vmenu> menu);
+  // Aiming (aiming.cpp): a key-help panel or the club list, with the HUD.
+  virtual void hidePanel(Ref<Vsprite> panel);
+  virtual void showPanel(Ref<Vsprite> panel);
+  // The overhead map (map_view.cpp).
+  virtual void closeMap();
+  virtual void clampMapPosition();
+  virtual void openMap(int32_t newState);
+  virtual void fitMapToBallAndPin();
+  virtual void zoomMap(Fixed factor);
+  virtual void leaveMap();
+  // The saved game (saved_game.cpp).
+  virtual int32_t settingsWord(int32_t offset);
+  virtual bool saveSettings();
+  virtual void setSettingsWord(int32_t offset, int32_t value);
+  // Club and hole tables (course_tables.cpp).
+  virtual void createCourseView();
+  virtual void configureCourseView();
+  // Sound cues (sound_cues.cpp).
+  virtual void playSound(Ref<String> name);
+  virtual void setSound(bool on);
+  // Hole start (hole_start.cpp): the sprite factories.
+  virtual Ref<Vsprite> addMapSprite(Ref<Vsprite> parentSprite, int32_t image, int32_t px, int32_t py,
+                                    int32_t spriteTag, Fixed spriteMinScale);
+  virtual Ref<Vsprite> addCourseSprite(int32_t image, int32_t px, int32_t pz, Fixed spriteHeight,
+                                       Fixed spriteMinScale);
+  virtual Ref<Vsprite> addSpriteNearBall(int32_t image, Fixed across, Fixed along, Fixed spriteHeight,
+                                         Fixed spriteMinScale);
+  virtual void placeCourseSprite(Ref<Vsprite> sprite, int32_t image, Fixed wx, Fixed wz, Fixed spriteHeight,
+                                 Fixed spriteMinScale);
+  // Club and hole tables (course_tables.cpp).
+  virtual void loadHoleGroup(Ref<String> groupName);
+  // Wind (wind.cpp).
+  virtual void updateWind();
+
+  // All game state, in the order of the design; handles are counted, every
+  // field not set by the constructor starts 0 or null.
+  ByteArray settings;  // the saved-settings buffer, 6 bytes
+  int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
+  Fixed aimMarkerRun = 0;  // distance of the aim marker from the ball
+  Ref<Vsprite> ballSprite;
+  Fixed restDistance = 0;  // reference distance of the ball's rest test
+  int32_t restSteps = 0;  // consecutive steps the ball stayed near restDistance
+  Ref<Vsprite> ballShadow;  // doubles as the aim marker while aiming
+  Ref<Vsprite> mapBall;
+  Ref<Vsprite> mapShadow;
+  Ref<Vphob> ballBody;
+  Ref<Vector> lastLie;  // where the ball lay before the shot
+  Fixed eyeHeight = 0;
+  int32_t clubIndex = 0;  // 0 to 10; 10 is the putter
+  Ref<VpolyTerrain> course;
+  Ref<Vsprite> aboutPanel;
+  Ref<Vsprite> pinSprite;
+  int32_t swingPower = 0;  // 16.16 fixed point, 0 to 100.0
+  Ref<Vsprite> powerMeter;
+  Ref<Vsprite> powerBar;
+  Ref<Vtext> genderMenuItem;
+  Ref<Vsprite> golfer;  // its image index is the current animation frame
+  int32_t golferBaseFrame = 0;  // 13 male, 36 female
+  int32_t holeIndex = 0;  // 0 to 17
+  Ref<Vilib> images;
+  uint8_t overlaysHidden = 0;  // 0: key help and HUD shown
+  Ref<Vmenu> aimHelp;
+  Ref<Vmenu> clubList;
+  Ref<Vmenu> gameMenu;
+  Ref<Vmenu> mapHelp;
+  Ref<Vtext> messageText;
+  Ref<Vsprite> mapView;
+  Ref<Vsprite> hudPanel;
+  Ref<Vtext> hudClub;
+  Ref<Vtext> hudHole;
+  Ref<Vtext> hudPar;
+  Ref<Vtext> hudWind;
+  Ref<Vtext> hudYards;
+  // Q15 scale at which the 512-pixel map fills the larger side. Written by
+  // the window thread with the pending size.
+  std::atomic<int32_t> minZoom{0};
+  int32_t roundStrokes = 0;
+  Ref<Vsprite> scorecard;
+  Ref<Vtext> cardHole;
+  Ref<Vtext> cardStrokes;
+  Ref<Vtext> cardRound;
+  Ref<Vtext> cardScore;
+  Ref<Vtext> cardTitle;
+  Ref<Vtext> soundMenuItem;
+  uint8_t soundOff = 0;  // 1: sound cues are not played
+  int32_t strokes = 0;  // on the current hole
+  Ref<Vswf> courseLoader;
   int32_t state = 0;
+  Ref<Vterrain> courseView;
+  Ref<String> loadedHoleGroup;
+  Ref<Vsprite> titleSprite;
+  Fixed minCameraY = 0;
+  Ref<Vector> tmpVector;  // scratch of the ball step
   // Written by the window thread, read at the start of the next frame.
   std::atomic<int32_t> pendingWidth{0};
   std::atomic<int32_t> pendingHeight{0};
-  // Q15 scale at which the 512-pixel overhead map fills the larger side.
-  std::atomic<int32_t> minZoom{0};
+  int32_t windAngle = 0;
+  int32_t windAngleGoal = 0;
+  Fixed windSpeed = 0;  // 0 ... 0x3ffff
+  Fixed windSpeedGoal = 0;
+  Ref<Vpolyn> windArrow;  // 24 x 24
+  Ref<Vswf> arrowLoader;
 
  private:
   void titleStep();
+  // The step of StateBallInPlay (ball_flight.cpp).
+  void ballInPlayStep();
+  // The sequences of StateSwing and StatePutt (swing.cpp).
+  void swingSequence();
+  void puttSequence();
+  // The first of a new lie's shot: the meter goes up (aiming.cpp).
+  void startSwing();
+  // The menu's commands (game_menu.cpp); closeMenu ends the title screen.
+  void runMenuCommand(int32_t command);
+  void closeMenu();
+  // The HUD (hud.cpp): built at set-up; the distance readout of every aim.
+  void buildHud(bool smallFont);
+  void showDistance(Fixed distance);
 };

@@ -91,6 +91,7 @@ TEST(ViewportDirty, ANestedViewportPassesRectanglesUpUnchanged) {
   Ref<Viewport> root = cleanRoot(40, 40);
   Ref<Viewport> inner = cleanRoot(8, 8);
   root->appendChild(inner);
+  root->dirtyCount = 0;  // adding reported the inner view's own area
   inner->invalidateRect(30, 30, 50, 50);
   EXPECT_EQ(inner->dirtyCount, 0);
   EXPECT_EQ(dirtyList(*root), (Rects{{30, 30, 40, 40}}));

@@ -509,6 +509,32 @@ TEST(VspriteLayout, ARemovedSpriteIsPaintedOverAtTheNextFrame) {
   dismantle(group.get());
 }
 
+TEST(VspriteLayout, ASpritePutBackWhereItWasIsPaintedAgain) {
+  // A panel taken off, the screen repainted without it, then shown again at
+  // the same place: its signature is unchanged, so only adding it can report it.
+  Ref<Viewport> root = make<Viewport>();
+  root->setSize(kSize, kSize);
+  int32_t background = kBackground | static_cast<int32_t>(0xFF000000u);
+  root->setColour(background);
+  Ref<Vsprite> box = sprite(3, 2);
+  box->setColour(static_cast<int32_t>(0xFFFFFFFFu));
+  box->setPosition(4, 5);
+  for (bool append : {true, false}) {
+    if (append) root->appendChild(box); else root->addChild(box);
+    root->render();
+    ASSERT_EQ(root->frameBuffer[5 * kSize + 4], static_cast<int32_t>(0xFFFFFFFFu)) << "append " << append;
+    root->removeChild(box);
+    root->render();
+    ASSERT_EQ(root->frameBuffer[5 * kSize + 4], background) << "append " << append;
+    if (append) root->appendChild(box); else root->addChild(box);
+    root->render();
+    EXPECT_EQ(root->frameBuffer[5 * kSize + 4], static_cast<int32_t>(0xFFFFFFFFu))
+        << (append ? "appendChild" : "addChild") << " of a sprite whose signature did not change";
+    root->removeChild(box);
+    root->render();
+  }
+}
+
 TEST_F(StackMarginTest, TextLinesAreStackedInTheDefaultFont) {
   Vsprite::stackMargin = 2;
   Ref<Vfont> previous = Vtext::getDefaultFont();

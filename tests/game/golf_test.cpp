@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "game_fixture.h"
 #include "runtime/device.h"
 
 namespace {
@@ -51,7 +57,7 @@ class FrameCounter : public Device {
 
 TEST(GolfLoop, TitleGradientThenMenuState) {
   Ref<Golf> game = make<Golf>();
-  FrameCounter clock(game.get(), 2);
+  FrameCounter clock(game.get(), 1);  // the title frame only
   installDevice(&clock);
   game->attachDisplay(make<Vdisplay>());
   EXPECT_EQ(game->state, StateTitle);
@@ -67,6 +73,84 @@ TEST(GolfLoop, TitleGradientThenMenuState) {
   EXPECT_GT(bottom & 0xFF, 0xF0) << std::hex << bottom;  // nearly 0x3399FF at the last row
   EXPECT_EQ(game->frameBuffer[160 * 240], game->frameBuffer[160 * 240 + 100]) << "rows are flat";
   EXPECT_EQ(clock.repainted_, 240 * 320) << "the whole screen is handed to the window once";
+}
+
+}  // namespace
+
+namespace {
+
+using game_fixture::GameOnHole;
+using game_fixture::shown;
+
+class GolfOnHole : public GameOnHole {};
+
+TEST_F(GolfOnHole, ResizingWhileAimingHidesThePanelsAndResizesTheViews) {
+  startGame("resize");
+  Golf& g = *game;
+  ASSERT_TRUE(g.aimHelp->hasParent());
+  g.setSize(320, 240);
+  EXPECT_TRUE(g.aimHelp->hasParent()) << "nothing changes before the next frame";
+  EXPECT_TRUE(g.applyPendingSize());
+  EXPECT_FALSE(g.aimHelp->hasParent());
+  EXPECT_FALSE(g.hudPanel->hasParent());
+  EXPECT_EQ(g.frameBuffer.length, 320 * 240);
+  EXPECT_EQ(g.courseView->getWidth(), 320);
+  EXPECT_EQ(g.courseView->getHeight(), 240);
+  EXPECT_EQ(g.courseView->frameBuffer.length, 320 * 240);
+  EXPECT_EQ(g.courseView->horizon, 240 - 160) << "the camera constants of the new height";
+  EXPECT_EQ(g.eyeHeight, 101028);
+  EXPECT_EQ(g.mapView->getScale(), 320 * 64);
+  // The next aiming frame puts the help back, at the new right edge.
+  g.aimingStep();
+  EXPECT_TRUE(g.aimHelp->hasParent());
+  EXPECT_EQ(g.aimHelp->getX() >> 15, 320 - g.aimHelp->getWidth() - 2);
+}
+
+TEST_F(GolfOnHole, TheFontFollowsTheScreenSize) {
+  struct Case {
+    int w, h;
+    int lineHeightOf;  // which built font: 10, 13 or 16
+  };
+  const Case cases[] = {{176, 208, 10}, {240, 320, 16}, {320, 240, 16}, {240, 300, 13}, {200, 160, 10}};
+  std::map<int, int32_t> lineHeights;
+  std::string folder = device().programFolder();
+  device().setProgramFolder(std::string(TOLVANE_DATA_DIR) + "/");
+  for (int pixels : {10, 13, 16}) {
+    Ref<Vfont> f = make<Vfont>();
+    ASSERT_TRUE(f->load(String::literal(pixels == 10 ? "f10.bin" : pixels == 13 ? "f13.bin" : "f16.bin")))
+        << "from " << TOLVANE_DATA_DIR;
+    lineHeights[pixels] = f->getLineHeight();
+  }
+  device().setProgramFolder(folder);
+  ASSERT_NE(lineHeights[10], lineHeights[13]);
+  ASSERT_NE(lineHeights[13], lineHeights[16]);
+  for (const Case& c : cases) {
+    startGame("font-" + std::to_string(c.w) + "x" + std::to_string(c.h), false, true, c.w, c.h);
+    EXPECT_EQ(Vtext::getDefaultFont()->getLineHeight(), lineHeights[c.lineHeightOf]) << c.w << " x " << c.h;
+    TearDown();
+  }
+}
+
+TEST_F(GolfOnHole, SavedFlagsThreeMeanSoundOffAndTheFemaleGolfer) {
+  std::string saves = ::testing::TempDir() + "tolvane-flags/";
+  std::filesystem::create_directories(saves);
+  {
+    std::FILE* f = std::fopen((saves + "tolvane").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const unsigned char bytes[6] = {2, 0, 9, 0, 3, 0};
+    std::fwrite(bytes, 1, 6, f);
+    std::fclose(f);
+  }
+  saveFolder = saves;
+  startGame("flags");
+  Golf& g = *game;
+  EXPECT_EQ(g.soundOff, 1);
+  EXPECT_EQ(g.golferBaseFrame, Golf::kFemaleBaseFrame);
+  EXPECT_EQ(shown(*g.soundMenuItem), "Sound off");
+  EXPECT_EQ(shown(*g.genderMenuItem), "Female player");
+  EXPECT_EQ(g.golfer->getImageIndex(), Golf::kFemaleBaseFrame) << "the driver's stance of her set";
+  EXPECT_EQ(g.settingsWord(0), 2) << "the hole word waits for Resume";
+  EXPECT_EQ(g.settingsWord(2), 9);
 }
 
 }  // namespace

@@ -78,11 +78,11 @@ TEST(HeadlessRunner, AMinuteOfVirtualTimeTakesWellUnderASecond) {
 
 TEST(HeadlessRunner, ScriptEventsArriveAtTheirTimes) {
   HeadlessRunner runner(configWith(
-      "100 key N\n"
-      "150 resize 320x240\n"
-      "200 tap 120 200\n"
-      "400 quit\n"
-      "500 key N\n"));
+      "2100 key N\n"
+      "2150 resize 320x240\n"
+      "2200 tap 120 200\n"
+      "2400 quit\n"
+      "2500 key N\n"));
   int64_t keyAt = -1, tapAt = -1, resizedAt = -1;
   int tapX = -1, tapY = -1;
   runner.onFrame = [&](HeadlessRunner& r) {
@@ -98,22 +98,23 @@ TEST(HeadlessRunner, ScriptEventsArriveAtTheirTimes) {
     }
   };
   ASSERT_EQ(runner.run(), 0);
-  EXPECT_GE(keyAt, 100);
-  EXPECT_LT(keyAt, 100 + 16);
-  EXPECT_GE(tapAt, 200);
-  EXPECT_LT(tapAt, 200 + 16);
+  // (After the first menu frame's loading screen, which holds one frame for a second.)
+  EXPECT_GE(keyAt, 2100);
+  EXPECT_LT(keyAt, 2100 + 16);
+  EXPECT_GE(tapAt, 2200);
+  EXPECT_LT(tapAt, 2200 + 16);
   EXPECT_EQ(tapX, 120);
   EXPECT_EQ(tapY, 200);
   // The game applies a new size at the start of its next frame.
-  EXPECT_GE(resizedAt, 150);
-  EXPECT_LT(resizedAt, 150 + 3 * 16);
-  EXPECT_GE(runner.nowMs(), 400);
-  EXPECT_LT(runner.nowMs(), 400 + 16) << "quit must end the run";
+  EXPECT_GE(resizedAt, 2150);
+  EXPECT_LT(resizedAt, 2150 + 3 * 16);
+  EXPECT_GE(runner.nowMs(), 2400);
+  EXPECT_LT(runner.nowMs(), 2400 + 16) << "quit must end the run";
 }
 
 TEST(HeadlessRunner, InjectedInputReachesTheGamesQueue) {
   HeadlessConfig config = configWith("");
-  config.maxMs = 1000;
+  config.maxMs = 3000;  // past the loading screen's second
   HeadlessRunner runner(std::move(config));
   std::vector<std::string> failures;
   int frames = 0;
@@ -169,10 +170,10 @@ TEST(HeadlessRunner, TraceStartsInTheTitleState) {
 }
 
 TEST(HeadlessRunner, AFailedScreenshotEndsTheRunAndNamesItsLine) {
-  HeadlessRunner runner(configWith("# first\n50 screenshot /nonexistent-folder/x.png\n900 quit\n"));
+  HeadlessRunner runner(configWith("# first\n1500 screenshot /nonexistent-folder/x.png\n3000 quit\n"));
   EXPECT_EQ(runner.run(), 1);
   EXPECT_EQ(runner.error().rfind("line 2: ", 0), 0u) << runner.error();
-  EXPECT_LT(runner.nowMs(), 900);
+  EXPECT_LT(runner.nowMs(), 1500 + 16);
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// map_view.cpp -- the overhead map: opened from the aiming screen, fitted to ball and pin, panned, zoomed and left.
+#include "game/golf.h"
+
+namespace {
+// A margin of 32 map pixels round ball and pin.
+constexpr Fixed kFitMargin = 0x100000;
+// At most 2 screen pixels per map pixel when fitted.
+constexpr Fixed kMaxFitScale = 0x10000;
+// Panning moves the map 32 screen pixels.
+constexpr Fixed kPanStep = 0x100000;
+constexpr Fixed kZoomInLimit = 0x40000;
+constexpr Fixed kZoomOutLimit = 0x1000;
+constexpr Fixed kZoomIn = 0xC000;   // x 1.5
+constexpr Fixed kZoomOut = 21845;   // x 2/3
+constexpr int32_t kMapSideShift = 9;  // 512 map pixels
+
+// Keeps one axis of the map on the screen of size screenFixed (Q15 pixels).
+Fixed clampAxis(Fixed pos, Fixed side, Fixed screenFixed) {
+  Fixed right = pos + side;
+  if (pos > 0 && right > screenFixed) {
+    right -= pos;
+    pos = 0;
+  }
+  if (right < screenFixed && pos < 0) {
+    pos += screenFixed - right;
+    right = screenFixed;
+  }
+  if (pos >= 0 && right < screenFixed) pos = (screenFixed - (right - pos)) >> 1;
+  return pos;
+}
+}  // namespace
+
+void Golf::openMap(int32_t newState) {
+  state = newState;
+  mapBall->setPositionFixed(ballSprite->getWorldX(), ballSprite->getWorldZ());
+  courseView->removeFromParent();
+  addChild(mapView);
+  fitMapToBallAndPin();
+  if (!overlaysHidden && newState == StateMapView) {
+    mapHelp->selectByTag('9');
+    showPanel(mapHelp);
+  }
+  waitFrame(0);
+}
+
+void Golf::fitMapToBallAndPin() {
+  Fixed bx = ballSprite->getWorldX();
+  Fixed bz = ballSprite->getWorldZ();
+  Fixed px = pinSprite->getWorldX();
+  Fixed pz = pinSprite->getWorldZ();
+  Fixed left = (bx < px ? bx : px) - kFitMargin;
+  Fixed right = (bx > px ? bx : px) + kFitMargin;
+  Fixed top = (bz < pz ? bz : pz) - kFitMargin;
+  Fixed bottom = (bz > pz ? bz : pz) + kFitMargin;
+  Fixed extentX = right - left;
+  Fixed extentZ = bottom - top;
+  // The margins keep both extents at least 64 map pixels: no division by 0.
+  Fixed s = extentX > extentZ ? (width << 15) / (extentX >> 15) : (height << 15) / (extentZ >> 15);
+  Fixed least = minZoom.load(std::memory_order_relaxed);
+  if (s < least) s = least;
+  if (s > kMaxFitScale) s = kMaxFitScale;
+  Fixed cx = (left + right) >> 1;
+  Fixed cz = (top + bottom) >> 1;
+  mapView->setPosition(width / 2 - (fixedMul(cx, s) >> 15), height / 2 - (fixedMul(cz, s) >> 15));
+  mapView->setScale(s);
+  clampMapPosition();
+}
+
+void Golf::clampMapPosition() {
+  Fixed side = mapView->getScale() << kMapSideShift;
+  mapView->setPositionFixed(clampAxis(mapView->getX(), side, width << 15),
+                            clampAxis(mapView->getY(), side, height << 15));
+}
+
+void Golf::zoomMap(Fixed factor) {
+  Fixed s = mapView->getScale();
+  int32_t inv = 0x40000000 / s;
+  Fixed x = mapView->getX();
+  Fixed y = mapView->getY();
+  Fixed scaled = fixedMul(s, factor);
+  Fixed least = minZoom.load(std::memory_order_relaxed);
+  if (scaled < least) scaled = least;
+  mapView->setScale(scaled);
+  Fixed ox = fixedMul(inv * (width / 2 - (x >> 15)), scaled);
+  Fixed oy = fixedMul(inv * (height / 2 - (y >> 15)), scaled);
+  mapView->setPositionFixed(width * 0x4000 - ox, height * 0x4000 - oy);
+  clampMapPosition();
+}
+
+void Golf::mapViewStep() {
+  updateWind();
+  for (;;) {
+    int32_t code = nextKey();
+    if (!overlaysHidden) {
+      if (!mapHelp->hasParent()) {
+        mapHelp->selectByTag('9');
+        showPanel(mapHelp);
+      }
+      code = menuKey(mapHelp, code);
+      if (code == '9') {
+        hidePanel(mapHelp);
+      } else if (code == 6 || code == '0') {
+        overlaysHidden = 1;
+        hidePanel(mapHelp);
+        code = 0;
+      }
+    }
+    if (code == 0) return;
+    Fixed s = mapView->getScale();
+    switch (code) {
+      case 1:
+      case '4':
+        mapView->moveBy(kPanStep, 0);
+        clampMapPosition();
+        break;
+      case 2:
+      case '6':
+        mapView->moveBy(-kPanStep, 0);
+        clampMapPosition();
+        break;
+      case 3:
+      case '2':
+        mapView->moveBy(0, kPanStep);
+        clampMapPosition();
+        break;
+      case 4:
+      case '8':
+        mapView->moveBy(0, -kPanStep);
+        clampMapPosition();
+        break;
+      case '1':
+        if (s < kZoomInLimit) zoomMap(kZoomIn);
+        break;
+      case '3':
+        if (s > kZoomOutLimit) zoomMap(kZoomOut);
+        break;
+      case 6:
+      case '0':
+        overlaysHidden = 0;
+        showPanel(mapHelp);
+        break;
+      default:
+        if (messageText) {
+          messageText->removeFromParent();
+          messageText = nullptr;
+        }
+        state = StateAiming;
+        leaveMap();
+        return;
+    }
+  }
+}
+
+void Golf::closeMap() {
+  hidePanel(mapHelp);
+  mapView->removeFromParent();
+}
+
+void Golf::leaveMap() {
+  closeMap();
+  addChild(courseView);
+  wipeLeftToRight();
+  if (!overlaysHidden) showPanel(aimHelp);
+  flushKeys();
+}

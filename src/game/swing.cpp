@@ -1,0 +1,132 @@
+// swing.cpp -- the power meter, the golfer's swing and putt, and the launch of the ball from club, power, aim and wind.
+#include "game/course_tables.h"
+#include "game/golf.h"
+#include "runtime/device.h"
+
+namespace {
+// swingPower is 16.16: 100.0 is a full swing, shown as a 100-pixel bar.
+constexpr int32_t kFullPower = 0x640000;
+constexpr int32_t kMeterMaxFrameMs = 50;
+constexpr int32_t kMeterHeight = 100;
+constexpr int32_t kMeterWidth = 24;
+constexpr int32_t kBarColour = static_cast<int32_t>(0xFFFF8040);
+// A meter left to run full slices the aim by -1024 ... +1023 angle units.
+constexpr int32_t kSliceMask = 0x7FF;
+constexpr int32_t kSliceCentre = 1024;
+// Each golfer frame is held about this long.
+constexpr int32_t kSwingFrameMs = 96;
+constexpr int32_t kSwingFrameSteps = 6;
+// Frames after the base frame.
+constexpr int32_t kSwingSoundAfter = 5;
+constexpr int32_t kStrikeAfter = 9;
+constexpr int32_t kSwingLastFrame = 16;
+constexpr int32_t kPuttFirstFrame = 18;
+constexpr int32_t kPuttLastFrame = 22;
+// The wind's push on the ball is three times its strength.
+constexpr Fixed kWindFactor = 98418;
+// The full-power carry is 0.9 of the club's distance on flat ground without drag.
+constexpr Fixed kCarryShare = 29491;
+constexpr int64_t kGravityMagnitude = 359834;
+// A putt's speed squared is 12 times its length.
+constexpr int64_t kPuttSpeedFactor = 12;
+
+bool isStopKey(int32_t code) { return code == 5 || code == '5' || code == ' ' || code == 10; }
+}  // namespace
+
+void Golf::stepPowerMeter() {
+  int32_t code = nextKey();
+  if (code == 6) {
+    powerMeter->removeFromParent();
+    state = StateAiming;
+    return;
+  }
+  int32_t dt = frameTime;
+  if (dt > kMeterMaxFrameMs) dt = kMeterMaxFrameMs;
+  int32_t inc = dt << 11;
+  int32_t next = swingPower + (inc >> 1) + inc;  // 3072 a millisecond
+  if (next > kFullPower) next = kFullPower;
+  if (swingPower != 0 && (swingPower >= kFullPower || isStopKey(code))) {
+    powerMeter->removeFromParent();
+    if (!isStopKey(code)) aimAngle += (currentTimeMillis() & kSliceMask) - kSliceCentre;
+    state = clubIndex == kPutter ? StatePutt : StateSwing;
+    return;
+  }
+  swingPower = next;
+  powerBar->setSize(kMeterWidth, next >> 16);
+  powerBar->setPosition(0, kMeterHeight - (next >> 16));
+  powerBar->setColour(kBarColour);
+}
+
+void Golf::swingSequence() {
+  int32_t b = golferBaseFrame;
+  for (int32_t f = 1; f <= kSwingSoundAfter; ++f) showSwingFrame(b + f);
+  playSound(String::literal("swing"));
+  for (int32_t f = kSwingSoundAfter + 1; f <= kStrikeAfter; ++f) showSwingFrame(b + f);
+  if (!isRunning()) return;
+  strikeBall();
+  for (int32_t f = kStrikeAfter + 1; f <= kSwingLastFrame; ++f) showSwingFrame(b + f);
+}
+
+void Golf::puttSequence() {
+  int32_t b = golferBaseFrame;
+  showSwingFrame(b + kPuttFirstFrame);
+  strikeBall();
+  for (int32_t f = kPuttFirstFrame + 1; f <= kPuttLastFrame; ++f) showSwingFrame(b + f);
+}
+
+void Golf::showSwingFrame(int32_t frame) {
+  if (!isRunning()) return;
+  if (state != StateBallInPlay && state != StateSwing && state != StatePutt) return;
+  // The frame being left is the first the image cache gives up.
+  golfer->releaseImage();
+  golfer->setImageIndex(frame);
+  if (ballBody->velocity->approxLength() == 0) {
+    render();
+    waitFrame(kSwingFrameMs);
+    return;
+  }
+  // The ball is already flying: it moves on while the follow-through plays.
+  int32_t budget = kSwingFrameMs;
+  for (int32_t i = 0; i < kSwingFrameSteps; ++i) {
+    if (state == StateBallInPlay) stepBall();
+    render();
+    waitFrame(kFramePeriodMs);
+    budget -= frameTime;
+    if (budget < 0) {
+      waitFrame(0);
+      return;
+    }
+  }
+}
+
+void Golf::strikeBall() {
+  int32_t power = swingPower >> 15;  // 0-200
+  state = StateBallInPlay;
+  playSound(String::literal("hit"));
+
+  Fixed s = fixedMul(windSpeed, kWindFactor);
+  ballBody->wind->x = fixedMul(fixedSin(windAngle), s);
+  ballBody->wind->y = 0;
+  ballBody->wind->z = -fixedMul(fixedCos(windAngle), s);
+
+  restSteps = 0;
+  strokes += 1;
+  int32_t d = clubNominalDistance(clubIndex) * power / 200;
+  int32_t theta = clubLaunchAngle(clubIndex);
+  Fixed v;
+  Fixed vy;
+  if (theta == 0) {
+    v = fixedSqrt(kPuttSpeedFactor * d);
+    vy = 0;
+  } else {
+    // The projectile range rule: speed squared = range x g / sin 2 theta.
+    Fixed carry = fixedMul(d, kCarryShare);
+    int64_t q = static_cast<int64_t>(carry) * kGravityMagnitude / static_cast<int64_t>(fixedSin(2 * theta));
+    Fixed speed = fixedSqrt(q);
+    vy = fixedMul(fixedSin(theta), speed);
+    v = fixedMul(fixedCos(theta), speed);
+  }
+  ballBody->setPosition(ballSprite->getWorldX(), ballSprite->getWorldY(), ballSprite->getWorldZ());
+  lastLie->set(ballBody->getPosition());
+  ballBody->setVelocity(fixedMul(fixedSin(aimAngle), v), vy, fixedMul(-fixedCos(aimAngle), v));
+}

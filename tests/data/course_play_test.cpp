@@ -1,0 +1,168 @@
+// course_play_test.cpp -- a plain player plays every hole of the built course files: the game's club for the distance, full power, no wind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "course/course_surface.h"
+#include "course/vector.h"
+#include "course/vphob.h"
+#include "swf/course_fixture.h"
+
+namespace {
+
+using namespace course_fixture;
+
+struct Hole {
+  int number, par;
+  const char* group;
+  int teeX, teeZ, pinX, pinZ, aimX, aimZ;
+};
+
+const Hole kHoles[] = {
+    {1, 4, "holes_1-3", 89, 436, 75, 76, 75, 76},          {2, 3, "holes_1-3", 178, 95, 187, 252, 187, 252},
+    {3, 5, "holes_1-3", 291, 461, 472, 56, 300, 167},      {4, 4, "holes_4-6", 89, 441, 94, 71, 94, 71},
+    {5, 3, "holes_4-6", 193, 150, 190, 332, 190, 332},     {6, 5, "holes_4-6", 282, 450, 459, 57, 303, 251},
+    {7, 4, "holes_7-9", 175, 449, 88, 134, 161, 202},      {8, 3, "holes_7-9", 272, 268, 279, 380, 279, 380},
+    {9, 5, "holes_7-9", 426, 444, 307, 61, 411, 304},      {10, 4, "holes_10-12", 88, 436, 92, 94, 92, 94},
+    {11, 3, "holes_10-12", 176, 196, 184, 386, 184, 386},  {12, 5, "holes_10-12", 447, 465, 236, 67, 427, 183},
+    {13, 4, "holes_13-15", 75, 447, 150, 138, 90, 215},    {14, 3, "holes_13-15", 191, 252, 190, 428, 203, 432},
+    {15, 5, "holes_13-15", 289, 460, 462, 62, 288, 169},   {16, 4, "holes_16-18", 90, 402, 84, 97, 84, 97},
+    {17, 3, "holes_16-18", 165, 152, 175, 385, 175, 388},  {18, 5, "holes_16-18", 442, 457, 199, 56, 452, 216},
+};
+
+// The clubs' nominal distances and launch angles, index for index.
+const int32_t kNominal[11] = {8191500, 7536180, 6553200, 6061710, 5570220, 5078730,
+                              4587240, 4095750, 3604260, 1965960, 1092200};
+const int32_t kAngle[11] = {1092, 1365, 1456, 1820, 2184, 2548, 2912, 3276, 3640, 5461, 0};
+
+constexpr Fixed kFrameTime = 16 << 5;
+constexpr int32_t kMostStrokes = 12;
+
+std::vector<uint8_t> readData(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  std::FILE* f = std::fopen((std::string(TOLVANE_DATA_DIR) + "/" + name).c_str(), "rb");
+  if (!f) return bytes;
+  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(f);
+  return bytes;
+}
+
+// The game's choice: the shortest of the full clubs whose nominal distance
+// reaches, the driver beyond it; under 60 yards the putter on the green and
+// the wedge elsewhere.
+int clubFor(Fixed distance, int surface) {
+  if (distance >= 1965960) {
+    for (int i = 0; i <= 8; ++i) {
+      if (kNominal[i] < distance) return i > 0 ? i - 1 : 0;
+    }
+    return 8;
+  }
+  return surface == kSurfacePuttingGreen ? 10 : 9;
+}
+
+class CoursePlayTest : public ::testing::TestWithParam<Hole> {
+ protected:
+  void SetUp() override {
+    savedGravity = gravity;
+    gravity = kCourseGravity;
+  }
+  void TearDown() override { gravity = savedGravity; }
+  Fixed savedGravity = 0;
+};
+
+// A full swing with the chosen club, except that short shots with the wedge
+// and putts are played with the power their length asks for, as a player
+// learns it (measured on flat ground): the wedge rolls out about 67 yards at
+// full power and in proportion below; the putter about a yard for each 3.3
+// of power up to 15 yards at 50, and 22 yards at 150.
+int32_t powerFor(int club, double yards) {
+  if (club < 9) return kFullPower;
+  double power = club == 9 ? kFullPower * yards / 67.0 : (yards <= 15 ? 50 * (yards + 0.5) / 15.0 : 150 * yards / 22.5);
+  return static_cast<int32_t>(std::clamp(power, 2.0, static_cast<double>(kFullPower)));
+}
+
+TEST_P(CoursePlayTest, APlainPlayerHolesOutWithinParPlusThree) {
+  const Hole& h = GetParam();
+  Ref<VpolyTerrain> course = loadCourse(readData(h.group), groundTextures());
+  ASSERT_GT(course->paletteCount, 8) << h.group << " did not load";
+  Ref<Vphob> body = make<Vphob>();
+  body->setTerrain(course);
+  const Fixed pinX = h.pinX << 15, pinZ = h.pinZ << 15;
+  const Fixed pinY = course->heightAt(pinX, pinZ);
+  Fixed lieX = h.teeX << 15, lieZ = h.teeZ << 15;
+  bool fromTee = true;
+  int strokes = 0;
+  std::string log;
+  bool holed = false;
+  while (!holed && strokes < kMostStrokes) {
+    Fixed aimX = fromTee ? h.aimX << 15 : pinX, aimZ = fromTee ? h.aimZ << 15 : pinZ;
+    double dx = (aimX - lieX) / 32768.0, dz = (aimZ - lieZ) / 32768.0;
+    Fixed distance = static_cast<Fixed>(std::hypot(dx, dz) * 32766);
+    int club = clubFor(distance, course->surfaceAt(lieX, lieZ));
+    int32_t aim = static_cast<int32_t>(std::lround(std::atan2(dx, -dz) / (2 * M_PI) * 32768)) & 0x7FFF;
+    int32_t power = powerFor(club, std::hypot(dx, dz));
+    body->setPosition(lieX, course->heightAt(lieX, lieZ), lieZ);
+    launchShot(*body, kNominal[club], kAngle[club], power, aim);
+    ++strokes;
+    // Frame by frame as the game judges the ball: out of bounds, the cup,
+    // rest by the distance to the pin, water at rest.
+    Ref<Vector> toPin = make<Vector>();
+    Fixed restDistance = 0;
+    int restSteps = 0;
+    bool penalty = false;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      body->step(kFrameTime);
+      Vector& p = *body->position;
+      if ((p.x | p.z) & static_cast<int32_t>(0xFF000000u)) {
+        penalty = true;
+        break;
+      }
+      toPin->x = pinX - p.x;
+      toPin->y = pinY - p.y;
+      toPin->z = pinZ - p.z;
+      Fixed u = toPin->approxLength();
+      if (u < 4095 && body->velocity->approxLength() < 364000) {
+        holed = true;
+        break;
+      }
+      bool rest = false;
+      if (u - restDistance >= 910 || restDistance - u >= 910) {
+        restSteps = 0;
+        restDistance = u;
+      } else {
+        rest = ++restSteps >= 30;
+      }
+      bool moving = !body->onGround || body->velocity->x || body->velocity->y || body->velocity->z;
+      if (moving && !rest) continue;
+      if (course->surfaceAt(p.x, p.z) == kSurfaceWater) {
+        penalty = true;
+        break;
+      }
+      if (rest) break;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "  %d: club %d power %d from (%.0f, %.0f) to (%.1f, %.1f)%s\n", strokes, club, power,
+                  lieX / 32768.0, lieZ / 32768.0, body->position->x / 32768.0, body->position->z / 32768.0,
+                  penalty ? " penalty" : (holed ? " holed" : ""));
+    log += line;
+    if (penalty) {
+      ++strokes;
+      continue;  // played again from the same lie
+    }
+    lieX = body->position->x;
+    lieZ = body->position->z;
+    fromTee = false;
+  }
+  EXPECT_TRUE(holed) << "hole " << h.number << "\n" << log;
+  EXPECT_LE(strokes, h.par + 3) << "hole " << h.number << "\n" << log;
+  if (getenv("COURSE_PLAY_LOG")) std::printf("hole %d par %d: %d strokes\n%s", h.number, h.par, strokes, log.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(EighteenHoles, CoursePlayTest, ::testing::ValuesIn(kHoles),
+                         [](const ::testing::TestParamInfo<Hole>& info) { return "Hole" + std::to_string(info.param.number); });
+
+}  // namespace

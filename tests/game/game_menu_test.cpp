@@ -1,0 +1,108 @@
+// game_menu_test.cpp -- the menu's items and its commands: new round, resume, sound and golfer (saved at once).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_fixture::GameOnHole;
+using game_fixture::shown;
+
+class GameMenu : public GameOnHole {
+ protected:
+  // One menu frame with the key queued, as the menu state runs it.
+  void command(int32_t key) {
+    press(key);
+    game->menuStep();
+  }
+  std::string savedBytes() {
+    std::FILE* f = std::fopen((device().saveFolder() + "tolvane").c_str(), "rb");
+    if (!f) return "none";
+    unsigned char b[8] = {};
+    size_t n = std::fread(b, 1, sizeof b, f);
+    std::fclose(f);
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += std::to_string(b[i]) + (i + 1 < n ? " " : "");
+    return s;
+  }
+};
+
+TEST_F(GameMenu, ItemsInOrderTaggedByTheirFirstCharacter) {
+  startGame("menu-items");
+  std::string items;
+  for (Vsprite* s = game->gameMenu->firstChild.get(); s; s = s->nextSibling.get()) {
+    items += static_cast<char>(s->getTag());
+    items += "=" + shown(*static_cast<Vtext*>(s)) + ";";
+  }
+  EXPECT_EQ(items, "N=New game;R=Resume game;S=Sound on;F=Male player;H=Help;A=About;E=Exit;")
+      << "(the golfer item is tagged by the text it was added with)";
+}
+
+TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {
+  startGame("menu-toggles");
+  Golf& g = *game;
+  g.state = StateMenu;
+  command('S');
+  EXPECT_EQ(g.soundOff, 1);
+  EXPECT_EQ(shown(*g.soundMenuItem), "Sound off");
+  EXPECT_EQ(savedBytes(), "0 0 0 0 1 0");
+  EXPECT_EQ(g.state, StateMenu) << "the menu stays";
+  EXPECT_TRUE(g.gameMenu->hasParent());
+  // The golfer's item is tagged 'F' whatever it reads.
+  command('F');
+  EXPECT_EQ(g.golferBaseFrame, Golf::kFemaleBaseFrame);
+  EXPECT_EQ(shown(*g.genderMenuItem), "Female player");
+  EXPECT_EQ(g.golfer->getImageIndex(), Golf::kFemaleBaseFrame) << "the stance changes at once";
+  EXPECT_EQ(savedBytes(), "0 0 0 0 3 0");
+  command('S');
+  command('F');
+  EXPECT_EQ(g.soundOff, 0);
+  EXPECT_EQ(shown(*g.genderMenuItem), "Male player");
+  EXPECT_EQ(savedBytes(), "0 0 0 0 0 0");
+}
+
+TEST_F(GameMenu, ResumeFromTheAimingScreenKeepsTheLieNewGameStartsHoleOne) {
+  startGame("menu-resume");
+  Golf& g = *game;
+  Fixed x = g.ballSprite->getWorldX();
+  g.strokes = 3;
+  g.state = StateMenu;
+  command('R');
+  EXPECT_EQ(g.state, StateAiming) << "a hole under way goes on";
+  EXPECT_FALSE(g.gameMenu->hasParent()) << "the menu is closed";
+  EXPECT_EQ(g.strokes, 3);
+  EXPECT_EQ(g.ballSprite->getWorldX(), x);
+  g.holeIndex = 5;
+  g.roundStrokes = 20;
+  g.state = StateMenu;
+  command('N');
+  EXPECT_EQ(g.state, StateHoleStart);
+  EXPECT_EQ(g.holeIndex, 0);
+  EXPECT_EQ(g.roundStrokes, 0);
+  EXPECT_EQ(g.colour, 0) << "the title's background goes";
+  EXPECT_EQ(g.gradientColour, 0);
+}
+
+TEST_F(GameMenu, ResumeWithoutAHoleUnderWayReadsTheSavedHoleAndGuardsItsRange) {
+  startGame("menu-resume-saved");
+  Golf& g = *game;
+  struct Case {
+    int32_t holeWord, roundWord, hole;
+  };
+  for (const Case& c : {Case{5, 22, 5}, Case{0, 0, 0}, Case{18, 7, 0}, Case{0xFFFF, 3, 0}}) {
+    g.courseView->removeFromParent();  // as after a finished round
+    g.setSettingsWord(0, c.holeWord);
+    g.setSettingsWord(2, c.roundWord);
+    g.state = StateMenu;
+    command('R');
+    EXPECT_EQ(g.state, StateHoleStart) << c.holeWord;
+    EXPECT_EQ(g.holeIndex, c.hole) << "hole word " << c.holeWord;
+    EXPECT_EQ(g.roundStrokes, c.roundWord);
+    g.addChild(g.courseView);
+  }
+}
+
+}  // namespace

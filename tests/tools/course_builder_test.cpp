@@ -1,0 +1,236 @@
+// course_builder_test.cpp -- the course builder's pieces: colours the game reads back, painted maps that trace back, and its refusals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "course/build_course.h"
+#include "course/course_source.h"
+#include "course/course_surface.h"
+#include "course/curve_fit.h"
+#include "course/fill_map.h"
+#include "course/height_field.h"
+#include "course/painting.h"
+#include "course/region_trace.h"
+#include "course/surface_code.h"
+#include "swf/course_fixture.h"
+
+namespace {
+
+using namespace course_builder;
+
+TEST(SurfaceCodeTest, EveryKindAndHeightReadsBackAsItself) {
+  for (int kind = 1; kind <= 7; ++kind) {
+    for (int h = kLowestHeightByte; h <= kHighestHeightByte; ++h) {
+      CourseSurface s = courseSurfaceOf(colourValue(colourOf(kind, h)));
+      ASSERT_EQ(s.kind, kind) << "height " << h;
+      ASSERT_EQ(s.heightByte, h) << "kind " << kind;
+    }
+  }
+}
+
+TEST(SurfaceCodeTest, NamesInTheSourceAreTheGameKinds) {
+  EXPECT_EQ(kindByName("water"), 3);
+  EXPECT_EQ(kindByName("green"), 4);
+  EXPECT_EQ(kindByName("bunker"), kindByName("sand"));
+  EXPECT_EQ(kindByName("trees"), kindByName("deeprough"));
+  EXPECT_EQ(kindByName("lava"), 0);
+}
+
+TEST(HeightFieldTest, QuantisesToWholeStepsWithinTheBytes) {
+  EXPECT_EQ(quantise(16.0, 8), 128);
+  EXPECT_EQ(quantise(16.4, 8), 128);
+  EXPECT_EQ(quantise(16.6, 8), 136);
+  EXPECT_EQ(quantise(-3.0, 8), 8);    // never a zero byte
+  EXPECT_EQ(quantise(40.0, 8), 248);  // the highest whole step below 256
+}
+
+TEST(RegionTraceTest, RunsCarryTheFillsOnTheirSidesAndMeetAtJunctions) {
+  // Two fills side by side on a 4 x 4 grid, each row 1 1 2 2.
+  std::vector<int> fills{1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2};
+  std::vector<BorderRun> runs = traceBorders(fills, 4);
+  int between = 0, around = 0;
+  for (const BorderRun& run : runs) {
+    EXPECT_LT(run.left, run.right);
+    if (run.left == 1 && run.right == 2) {
+      ++between;
+      // Fill 1 on the left, with z down the map, means walking up the
+      // column x = 2.
+      EXPECT_EQ(run.corners.front().x, 2);
+      EXPECT_EQ(run.corners.back().x, 2);
+      EXPECT_GT(run.corners.front().z, run.corners.back().z);
+    } else {
+      EXPECT_EQ(run.left, 0);
+      ++around;
+    }
+  }
+  EXPECT_EQ(between, 1);
+  EXPECT_EQ(around, 2);  // each fill's outer edge, from junction to junction
+}
+
+TEST(CurveFitTest, SimplifiedStaircaseStaysWithinTheTolerance) {
+  std::vector<Corner> stairs;
+  for (int i = 0; i < 20; ++i) {
+    stairs.push_back({i, i});
+    stairs.push_back({i + 1, i});
+  }
+  std::vector<Corner> kept = simplify(stairs, false, 0.75);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept.front().x, 0);
+  EXPECT_EQ(kept.back().x, 20);
+}
+
+TEST(CurveFitTest, ExactBoundaryFollowsEveryPixelEdgeWithoutCurves) {
+  BorderRun run;
+  run.left = 1;
+  run.right = 2;
+  for (int i = 0; i < 5; ++i) {
+    run.corners.push_back({i, i});
+    run.corners.push_back({i + 1, i});
+  }
+  swf::Boundary exact = fitBoundary(run, 0.75, true);
+  ASSERT_EQ(exact.segments.size(), run.corners.size() - 1);
+  for (size_t i = 0; i < exact.segments.size(); ++i) {
+    EXPECT_FALSE(exact.segments[i].curved) << i;
+    EXPECT_EQ(exact.segments[i].x, run.corners[i + 1].x * kUnitsPerPixel) << i;
+    EXPECT_EQ(exact.segments[i].y, run.corners[i + 1].z * kUnitsPerPixel) << i;
+  }
+  // Simplified, the staircase is one straight edge.
+  swf::Boundary simplified = fitBoundary(run, 0.75);
+  ASSERT_EQ(simplified.segments.size(), 1u);
+  EXPECT_EQ(simplified.segments[0].x, 5 * kUnitsPerPixel);
+}
+
+TEST(CurveFitTest, GentleBendsBecomeCurvesThatStayNearTheCorner) {
+  // A wide arc of corners: every bend gentle and short enough to round.
+  BorderRun run;
+  for (int i = 0; i <= 8; ++i) run.corners.push_back({i * 4, (i - 4) * (i - 4) / 2});
+  swf::Boundary b = fitBoundary(run, 0.75);
+  int curves = 0;
+  for (const swf::Segment& s : b.segments) curves += s.curved;
+  EXPECT_GT(curves, 0);
+  // A right angle between long pieces stays a corner.
+  BorderRun corner;
+  corner.corners = {{0, 0}, {20, 0}, {20, 20}};
+  for (const swf::Segment& s : fitBoundary(corner, 0.75).segments) EXPECT_FALSE(s.curved);
+}
+
+// A small course: a fairway band, a green, a pond and a bunker on rough,
+// over a slope and a hill.
+const char* kSmallCourse = R"(heightstep 8
+base rough 12
+slope 0 500 0 0 6
+hill 300 150 40 2
+fairway band 40 250 460 260 300 300 160
+water ellipse 120 250 30 20
+sand ellipse 340 200 10 8
+green ellipse 300 150 18 16
+tee rect 250 470 14 16
+hole 1 250 470 300 150
+)";
+
+// Every pixel well inside its region (its 5 x 5 block all one fill) reads
+// back, through the game's shape reader, as that fill's kind and height.
+void expectReadsBackAsPainted(const std::string& text) {
+  CourseSource source = parseCourseSource(text, "test");
+  BuiltCourse built = buildCourse(source);
+  Ref<VpolyTerrain> terrain = course_fixture::loadCourse(built.bytes, course_fixture::groundTextures());
+  ASSERT_EQ(terrain->paletteCount, static_cast<int32_t>(built.fills.colours.size()) + 1);
+  int checked = 0, wrong = 0;
+  for (int z = 2; z < kMapSide - 2; ++z) {
+    for (int x = 2; x < kMapSide - 2; ++x) {
+      int fill = built.fills.fill[static_cast<size_t>(z * kMapSide + x)];
+      bool inside = true;
+      for (int dz = -2; dz <= 2 && inside; ++dz) {
+        for (int dx = -2; dx <= 2 && inside; ++dx) inside = built.fills.fill[static_cast<size_t>((z + dz) * kMapSide + x + dx)] == fill;
+      }
+      if (!inside) continue;
+      ++checked;
+      Fixed wx = (x << 15) + 0x4000, wz = (z << 15) + 0x4000;
+      int32_t read = terrain->fillIndexAt(wx, wz);
+      bool same = terrain->textureIndex[read] == built.fills.kind[static_cast<size_t>(fill)] &&
+                  terrain->palette[read] == built.fills.height[static_cast<size_t>(fill)];
+      if (!same && ++wrong <= 5) {
+        ADD_FAILURE() << "at (" << x << ", " << z << ") painted kind " << built.fills.kind[static_cast<size_t>(fill)]
+                      << " height " << built.fills.height[static_cast<size_t>(fill)] << ", read kind "
+                      << terrain->textureIndex[read] << " height " << terrain->palette[read];
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(checked, kMapSide * kMapSide / 2);
+}
+
+TEST(BuildCourseTest, TracedRegionsReadBackAsPainted) { expectReadsBackAsPainted(kSmallCourse); }
+
+// The game's own course sources, with their many junctions and curves.
+class CourseSourceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CourseSourceTest, ReadsBackAsPainted) {
+  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/assets/courses/" + GetParam() + ".course");
+  ASSERT_TRUE(in) << GetParam();
+  std::stringstream text;
+  text << in.rdbuf();
+  expectReadsBackAsPainted(text.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, CourseSourceTest,
+                         ::testing::Values("holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = (c == '-' ? '_' : c);
+                           return name;
+                         });
+
+TEST(BuildCourseTest, LevelsWaterBelowItsShoreAndKeepsKindsApart) {
+  CourseSource source = parseCourseSource(kSmallCourse, "test");
+  Painting painting = paint(source);
+  std::vector<int> heights = heightBytes(source, painting);
+  auto at = [&](int x, int z) { return heights[static_cast<size_t>(z * kMapSide + x)]; };
+  EXPECT_EQ(painting.kindAt(120, 250), kWater);
+  EXPECT_EQ(painting.kindAt(300, 150), kGreen);
+  EXPECT_EQ(painting.kindAt(255, 380), kFairway);
+  EXPECT_EQ(at(100, 250), at(140, 250)) << "the pond lies level";
+  EXPECT_LT(at(120, 250), at(120, 225)) << "below the shore up the slope";
+  EXPECT_LE(at(120, 250), at(120, 275)) << "and not above the shore down the slope";
+  EXPECT_GT(at(255, 200), at(255, 440)) << "the slope rises up the map";
+}
+
+struct Refusal {
+  const char* name;
+  std::string text;
+  const char* line;  // the line the message must name
+  const char* says;
+};
+
+class RefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusalTest, NamesTheLine) {
+  const Refusal& r = GetParam();
+  try {
+    buildCourse(parseCourseSource(r.text, "src"));
+    FAIL() << "built without complaint";
+  } catch (const SourceError& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find(std::string("src:") + r.line + ":"), std::string::npos) << message;
+    EXPECT_NE(message.find(r.says), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Course, RefusalTest,
+    ::testing::Values(
+        Refusal{"TooManyFills", "heightstep 1\nbase rough 2\nslope 0 0 511 0 28\nfairway rect 256 256 500 100\n", "2",
+                "more than the game's 47"},
+        Refusal{"ThinBand", "base rough 16\nfairway band 30 100 100 400 100\nwater band 1.5 100 300 400 320\n", "3",
+                "too thin"},
+        Refusal{"PinOffTheGreen", "base rough 16\ngreen ellipse 100 100 15 15\ntee rect 300 300 10 10\nhole 1 300 300 130 100\n",
+                "4", "not on a green"},
+        Refusal{"TeeOffItsBox", "base rough 16\ngreen ellipse 100 100 15 15\nhole 1 300 300 100 100\n", "3",
+                "not on a tee box"},
+        Refusal{"UnknownStatement", "base rough 16\n\nmountain 1 2 3\n", "3", "unknown statement"},
+        Refusal{"BadNumber", "base rough 16\ngreen ellipse 100 x 15 15\n", "2", "not a number"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+}  // namespace

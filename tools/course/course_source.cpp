@@ -1,0 +1,160 @@
+// course_source.cpp -- reads a course source, one statement a line: what to paint, the height field, the holes.
+#include "course/course_source.h"
+
+#include <sstream>
+
+#include "course/surface_code.h"
+
+namespace course_builder {
+
+std::string CourseSource::where(int line) const { return name + ":" + std::to_string(line) + ": "; }
+
+namespace {
+
+class LineReader {
+ public:
+  LineReader(const CourseSource& source, int line, std::vector<std::string> words)
+      : source_(source), line_(line), words_(std::move(words)) {}
+
+  bool done() const { return next_ >= words_.size(); }
+  size_t left() const { return words_.size() - next_; }
+
+  double number(const char* what) {
+    if (done()) fail(std::string("missing ") + what);
+    const std::string& word = words_[next_++];
+    size_t used = 0;
+    double value = 0;
+    try {
+      value = std::stod(word, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != word.size()) fail(std::string("'") + word + "' is not a number (" + what + ")");
+    return value;
+  }
+
+  Point point() {
+    Point p;
+    p.x = number("x");
+    p.z = number("z");
+    return p;
+  }
+
+  std::vector<Point> points(size_t least) {
+    if (left() % 2 != 0) fail("points come in x z pairs");
+    std::vector<Point> result;
+    while (!done()) result.push_back(point());
+    if (result.size() < least) fail("needs at least " + std::to_string(least) + " points");
+    return result;
+  }
+
+  void end() {
+    if (!done()) fail("unexpected '" + words_[next_] + "'");
+  }
+
+  [[noreturn]] void fail(const std::string& message) const { throw SourceError(source_.where(line_) + message); }
+
+ private:
+  const CourseSource& source_;
+  int line_;
+  std::vector<std::string> words_;
+  size_t next_ = 1;
+};
+
+PaintedShape readShape(LineReader& in, int kind, const std::string& form, int line) {
+  PaintedShape shape;
+  shape.kind = kind;
+  shape.line = line;
+  if (form == "ellipse" || form == "rect") {
+    shape.form = form == "ellipse" ? PaintedShape::kEllipse : PaintedShape::kRect;
+    shape.centre = in.point();
+    shape.rx = in.number("size across");
+    shape.rz = in.number("size along");
+    if (!in.done()) shape.angle = in.number("turn");
+    in.end();
+    if (shape.rx <= 0 || shape.rz <= 0) in.fail("sizes must be positive");
+  } else if (form == "band" || form == "quadband") {
+    shape.form = form == "band" ? PaintedShape::kBand : PaintedShape::kQuadBand;
+    shape.width = in.number("width");
+    if (shape.width <= 0) in.fail("the width must be positive");
+    shape.points = in.points(2);
+    if (shape.form == PaintedShape::kQuadBand && shape.points.size() % 2 != 1) {
+      in.fail("a quadratic band is a start point then control and end pairs");
+    }
+  } else if (form == "area" || form == "polygon") {
+    shape.form = form == "area" ? PaintedShape::kArea : PaintedShape::kPolygon;
+    shape.points = in.points(3);
+  } else {
+    in.fail("unknown shape '" + form + "' (ellipse, rect, band, quadband, area, polygon)");
+  }
+  return shape;
+}
+
+}  // namespace
+
+CourseSource parseCourseSource(const std::string& text, const std::string& name) {
+  CourseSource source;
+  source.name = name;
+  std::istringstream lines(text);
+  std::string raw;
+  int line = 0;
+  while (std::getline(lines, raw)) {
+    ++line;
+    size_t hash = raw.find('#');
+    if (hash != std::string::npos) raw.erase(hash);
+    std::istringstream wordStream(raw);
+    std::vector<std::string> words;
+    for (std::string w; wordStream >> w;) words.push_back(w);
+    if (words.empty()) continue;
+    LineReader in(source, line, words);
+    const std::string& verb = words[0];
+    if (verb == "base") {
+      if (source.baseLine != 0) in.fail("the base is given twice");
+      if (words.size() < 2 || !(source.baseKind = kindByName(words[1]))) in.fail("base needs a surface kind");
+      LineReader rest(source, line, std::vector<std::string>(words.begin() + 1, words.end()));
+      source.baseHeight = rest.number("height");
+      rest.end();
+      source.baseLine = line;
+    } else if (verb == "heightstep") {
+      double step = in.number("height bytes per step");
+      in.end();
+      if (step < 1 || step > 64 || step != static_cast<int>(step)) in.fail("the height step is a whole 1-64");
+      source.heightStep = static_cast<int>(step);
+    } else if (verb == "hill" || verb == "ridge" || verb == "slope") {
+      HeightFeature f;
+      f.line = line;
+      f.a = in.point();
+      if (verb == "hill") {
+        f.form = HeightFeature::kHill;
+      } else {
+        f.form = verb == "ridge" ? HeightFeature::kRidge : HeightFeature::kSlope;
+        f.b = in.point();
+      }
+      if (f.form != HeightFeature::kSlope) {
+        f.radius = in.number("radius");
+        if (f.radius <= 0) in.fail("the radius must be positive");
+      }
+      f.rise = in.number("rise");
+      in.end();
+      source.heights.push_back(f);
+    } else if (verb == "hole") {
+      HoleMark hole;
+      hole.line = line;
+      hole.number = static_cast<int>(in.number("hole number"));
+      hole.tee = in.point();
+      hole.pin = in.point();
+      in.end();
+      source.holes.push_back(hole);
+    } else if (int kind = kindByName(verb)) {
+      if (words.size() < 2) in.fail("needs a shape");
+      LineReader rest(source, line, std::vector<std::string>(words.begin() + 1, words.end()));
+      source.shapes.push_back(readShape(rest, kind, words[1], line));
+    } else {
+      in.fail("unknown statement '" + verb + "'");
+    }
+  }
+  if (source.baseLine == 0) throw SourceError(name + ": no base surface (base KIND HEIGHT)");
+  return source;
+}
+
+}  // namespace course_builder

@@ -1,0 +1,77 @@
+// course_source.h -- the readable description of a course map: surfaces painted in order, a height field, and the holes' tees and pins.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace course_builder {
+
+// A refusal: the message names the source and line it comes from.
+class SourceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Point {
+  double x = 0, z = 0;
+};
+
+// One painted shape. Its kind covers every map pixel whose centre lies
+// inside it, over whatever was painted before.
+struct PaintedShape {
+  enum Form {
+    kEllipse,  // centre, radii, turn in degrees
+    kRect,     // centre, width across, length along, turn in degrees
+    kBand,     // a smooth curve through the points, `width` wide, round ends
+    kQuadBand, // quadratic curves: start, then control and end pairs
+    kArea,     // the inside of a smooth closed curve through the points
+    kPolygon,  // the inside of a straight-edged closed outline
+  };
+  int kind = 0;
+  Form form = kEllipse;
+  Point centre;
+  double rx = 0, rz = 0, angle = 0;
+  double width = 0;
+  std::vector<Point> points;
+  int line = 0;
+};
+
+// Height in game units (0 to 31.9, eight height bytes to the unit).
+struct HeightFeature {
+  enum Form {
+    kHill,   // a round bump (hollow when negative) of `rise` at the centre
+    kRidge,  // the same along a segment: a ridge, or a valley when negative
+    kSlope,  // rising by `rise` from a to b, level beyond either end
+  };
+  Form form = kHill;
+  Point a, b;
+  double radius = 0, rise = 0;
+  int line = 0;
+};
+
+struct HoleMark {
+  int number = 0;
+  Point tee, pin;
+  int line = 0;
+};
+
+struct CourseSource {
+  std::string name;          // for messages: the source file's name
+  int baseKind = 0;
+  double baseHeight = 16;    // units
+  int baseLine = 0;
+  int heightStep = 4;        // height bytes per step of the drawn heights
+  std::vector<PaintedShape> shapes;
+  std::vector<HeightFeature> heights;
+  std::vector<HoleMark> holes;
+
+  // "name:line: " for a message about that line.
+  std::string where(int line) const;
+};
+
+// Reads the text of a source; throws SourceError naming the line of
+// anything it cannot read.
+CourseSource parseCourseSource(const std::string& text, const std::string& name);
+
+}  // namespace course_builder

@@ -1,0 +1,28 @@
+// height_field.h -- the ground's height at every map pixel: a base with hills, ridges and slopes, then levelled where the surface asks for it.
+#pragma once
+
+#include <vector>
+
+#include "course/course_source.h"
+#include "course/painting.h"
+
+namespace course_builder {
+
+// Height in units (eight height bytes to the unit) at a point, from the
+// base height and the source's height features alone.
+double fieldHeight(const CourseSource& source, double x, double z);
+
+// The height byte (1-255) of every pixel, quantised to the source's height
+// step: water lies level a step below the lowest ground it covers, sand a little
+// below the ground around it, tees level, and greens keep only a fifth of the
+// slope beneath them, so that putting stays gentle.
+std::vector<int> heightBytes(const CourseSource& source, const Painting& painting);
+
+// The height byte of a height in units, in whole steps, within 1-255.
+int quantise(double units, int step);
+
+// The connected pieces (4-neighbour) of equal value in a map-sized grid:
+// a piece number per pixel, and the count of pieces.
+int connectedPieces(const std::vector<int>& values, std::vector<int>& piece);
+
+}  // namespace course_builder

@@ -1,0 +1,82 @@
+// measure_clubs.cpp -- plays every club at full power on flat fairway and flat rough and prints how far the ball carries and rolls.
+#include <cstdio>
+
+#include "course/build_course.h"
+#include "course/vector.h"
+#include "course/vphob.h"
+#include "swf/course_fixture.h"
+
+namespace {
+
+using namespace course_fixture;
+
+constexpr Fixed kFrameTime = 16 << 5;  // one frame of 16 ms, as the game steps the ball
+
+struct Club {
+  const char* label;
+  int32_t nominal, angle;
+};
+constexpr Club kClubs[] = {{"1W-250", 8191500, 1092}, {"3W-230", 7536180, 1365}, {"3i-200", 6553200, 1456},
+                           {"4i-185", 6061710, 1820}, {"5i-170", 5570220, 2184}, {"6i-155", 5078730, 2548},
+                           {"7i-140", 4587240, 2912}, {"8i-125", 4095750, 3276}, {"9i-110", 3604260, 3640},
+                           {"PW-60", 1965960, 5461},  {"PT-100", 1092200, 0}};
+
+Ref<VpolyTerrain> flatCourse(const char* kind) {
+  std::string text = std::string("base ") + kind + " 16\n";
+  course_builder::BuiltCourse built = course_builder::buildCourse(course_builder::parseCourseSource(text, "flat"));
+  return loadCourse(built.bytes, groundTextures());
+}
+
+// Yards (map pixels) carried before the first touch of the ground and in
+// all until the ball rests (as the game judges rest), shot up the map from near its bottom edge.
+void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, double& total) {
+  Ref<Vphob> body = make<Vphob>();
+  body->setTerrain(Ref<VpolyTerrain>(&course));
+  const Fixed startX = 256 << 15, startZ = 500 << 15;
+  body->setPosition(startX, course.heightAt(startX, startZ), startZ);
+  launchShot(*body, club.nominal, club.angle, power, 0);
+  carry = -1;
+  // At rest as the game judges it: 30 frames without moving 909 units.
+  Fixed restAt = 0;
+  int restFrames = 0;
+  for (int frame = 0; frame < 60 * 60 && restFrames < 30; ++frame) {
+    body->step(kFrameTime);
+    Fixed travelled = startZ - body->position->z;
+    if (body->onGround && carry < 0) carry = travelled / 32768.0;
+    total = travelled / 32768.0;
+    if (travelled - restAt >= 910 || restAt - travelled >= 910) {
+      restAt = travelled;
+      restFrames = 0;
+    } else {
+      ++restFrames;
+    }
+  }
+}
+
+}  // namespace
+
+int main() {
+  gravity = kCourseGravity;
+  Ref<VpolyTerrain> fairway = flatCourse("fairway");
+  Ref<VpolyTerrain> rough = flatCourse("rough");
+  std::printf("| club | power | fairway carry | fairway total | rough carry | rough total |\n|---|---|---|---|---|---|\n");
+  for (const Club& club : kClubs) {
+    for (int32_t power : {200, 180}) {
+      double fc, ft, rc, rt;
+      play(*fairway, club, power, fc, ft);
+      play(*rough, club, power, rc, rt);
+      std::printf("| %s | %d%% | %.0f | %.0f | %.0f | %.0f |\n", club.label, power / 2, fc, ft, rc, rt);
+    }
+  }
+  // Putts and short wedges are played with part of the power: how far they go.
+  std::printf("\n| club | power | fairway carry | fairway total | rough carry | rough total |\n|---|---|---|---|---|---|\n");
+  for (int club : {9, 10}) {
+    for (int32_t power : {150, 100, 50, 25, 10}) {
+      double fc, ft, rc, rt;
+      play(*fairway, kClubs[club], power, fc, ft);
+      play(*rough, kClubs[club], power, rc, rt);
+      std::printf("| %s | %d%% | %.0f | %.1f | %.0f | %.1f |\n", kClubs[club].label, power / 2, fc, ft, rc, rt);
+    }
+  }
+  return 0;
+}
