@@ -27,7 +27,9 @@ inline void counted() {
 }  // namespace
 
 #ifdef TOLVANE_COUNT_BY_HOOK
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook (declared here: not every compiler ships its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
 
 namespace {
 void onAllocate(const volatile void*, size_t) { counted(); }
