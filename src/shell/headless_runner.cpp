@@ -2,6 +2,7 @@
 #include "shell/headless_runner.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
@@ -52,6 +53,7 @@ void HeadlessRunner::advanced() {
   while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && game_->isRunning())
     deliver(config_.script[nextEvent_++]);
   traceState();
+  if (config_.timing) noteTimes();
   if (onFrame && game_->isRunning()) onFrame(*this);
   if (config_.maxMs >= 0 && nowMs() >= config_.maxMs) stop();
 }
@@ -60,6 +62,25 @@ void HeadlessRunner::traceState() {
   if (game_->state == lastState_) return;
   lastState_ = game_->state;
   if (config_.trace) std::fprintf(config_.trace, "%lld state %d\n", static_cast<long long>(nowMs()), lastState_);
+}
+
+void HeadlessRunner::noteTimes() {
+  auto note = [this](const char* what) {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(config_.timing, "timing %s %lld\n", what,
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fflush(config_.timing);
+  };
+  // The frame is shown once the game has asked for a repaint of it.
+  if (!firstFrameNoted_ && device_.repaintCount() > 0) {
+    firstFrameNoted_ = true;
+    note("first-frame");
+  }
+  if (!menuNoted_ && game_->state == StateMenu && game_->gameMenu && game_->gameMenu->hasParent() &&
+      device_.repaintCount() > 0) {
+    menuNoted_ = true;
+    note("menu");
+  }
 }
 
 void HeadlessRunner::deliver(const ScriptEvent& event) {
@@ -154,6 +175,7 @@ int runHeadless(const ShellOptions& options) {
   config.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   config.maxMs = options.maxMs;
   config.trace = options.trace ? stdout : nullptr;
+  config.timing = options.timing ? stderr : nullptr;
   HeadlessRunner runner(std::move(config));
   int status = runner.run();
   if (status != 0) std::fprintf(stderr, "tolvane: %s: %s\n", options.scriptPath.c_str(), runner.error().c_str());

@@ -21,6 +21,10 @@ struct HeadlessConfig {
   std::vector<ScriptEvent> script;
   int64_t maxMs = -1;              // stop after this many virtual ms; -1: when the script quits
   std::FILE* trace = nullptr;      // state changes and sound cues, one line each; null: none
+  // "timing first-frame T" when the first frame has been shown and "timing
+  // menu T" when the menu first has, T the wall clock in microseconds since
+  // 1970 (the virtual waits take no wall time); null: none.
+  std::FILE* timing = nullptr;
 };
 
 // Owns the game and the headless device for one run; the device is
@@ -63,12 +67,15 @@ class HeadlessRunner {
   void advanced();
   void deliver(const ScriptEvent& event);
   void traceState();
+  void noteTimes();
 
   HeadlessConfig config_;
   HeadlessDevice device_;
   Ref<Golf> game_;
   size_t nextEvent_ = 0;
   int lastState_ = -1;
+  bool firstFrameNoted_ = false;
+  bool menuNoted_ = false;
   std::string error_;
 };
 

@@ -110,10 +110,10 @@ bool SdlShell::handle(const SDL_Event& event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         window_->resized();
         game_->setSize(window_->gameWidth(), window_->gameHeight());
-        window_->present(device_->presentBuffer());
+        window_->exposed(device_->presentBuffer());
         break;
       case SDL_WINDOWEVENT_EXPOSED:
-        window_->present(device_->presentBuffer());
+        window_->exposed(device_->presentBuffer());
         break;
       case SDL_WINDOWEVENT_CLOSE:
         return false;

@@ -92,6 +92,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
       ok = flag(&o.headless);
     } else if (name == "--trace") {
       ok = flag(&o.trace);
+    } else if (name == "--timing") {
+      ok = flag(&o.timing);
     } else if (name == "--help" || name == "-h") {
       ok = flag(&o.help);
     } else if (name == "--version") {
@@ -104,8 +106,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
   }
   if (o.help || o.version) return parsed;
 
-  if (!o.headless && (!o.scriptPath.empty() || o.maxMs >= 0 || o.trace)) {
-    parsed.error = "--script, --max-ms and --trace need --headless";
+  if (!o.headless && (!o.scriptPath.empty() || o.maxMs >= 0 || o.trace || o.timing)) {
+    parsed.error = "--script, --max-ms, --trace and --timing need --headless";
   } else if (o.headless && o.scriptPath.empty() && o.maxMs < 0) {
     parsed.error = "--headless needs --script FILE or --max-ms N";
   } else if (o.headless && o.fullscreen) {
@@ -133,6 +135,8 @@ const char* shellUsage() {
          "  --script FILE   input events for --headless ('-' reads standard input)\n"
          "  --max-ms N      stop --headless after N virtual milliseconds\n"
          "  --trace         print state changes and sound cues (--headless)\n"
+         "  --timing        print when the first frame and the menu were shown, in wall-clock\n"
+         "                  microseconds since 1970, on standard error (--headless)\n"
          "  --help          this text\n"
          "  --version       the version\n";
 }
