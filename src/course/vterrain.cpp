@@ -130,6 +130,26 @@ inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t dia
 }
 #endif
 
+// No point of the terrain lies higher than this: its highest cell (the
+// height between cells lies between theirs) or the height outside the map.
+Fixed highestGround(const VpolyTerrain& ground) {
+  uint8_t top = 0;
+  const uint8_t* cells = ground.heights.data;
+  for (int32_t i = 0; i < ground.heights.length; ++i) top = cells[i] > top ? cells[i] : top;
+  Fixed highest = static_cast<Fixed>(top) << kHeightByteShift;
+  return highest > ground.outsideHeight ? highest : ground.outsideHeight;
+}
+
+// A span of one map row where the fill is the same, in the units of the
+// terrain's span cache (1/16 map pixel); start > end when none is known.
+struct RowSpan {
+  int32_t start;
+  int32_t end;
+  int32_t fill;
+};
+// The rows of the course map (512) and more: rows beyond are looked up afresh each time.
+constexpr int32_t kRememberedRows = 1024;
+
 // Empties the terrain's one-span fill cache. Row -1 alone is not enough:
 // samples just above the map's top edge lie in row -1 too.
 inline void forgetSpan(Vpolyn& ground) {
@@ -350,11 +370,16 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   const uint8_t* cells = ground.heights.data;
   const Fixed outside = ground.outsideHeight;
   const int32_t* fillKinds = ground.textureIndex.data;
+  const Fixed highest = highestGround(ground);
   forgetSpan(ground);
   // The terrain's one-span cache, copied after each change to it.
   int32_t spanRow = ground.cachedRow;
   int32_t spanStart = ground.cachedSpanStart;
   int32_t spanEnd = ground.cachedSpanEnd;
+  // The last span looked up in each map row (the fill is the same all along
+  // it): the next column's ray crosses the rows at much the same places.
+  RowSpan rowSpans[kRememberedRows];
+  for (int32_t row = 0; row < kRememberedRows; ++row) rowSpans[row] = {kSpanEndOpen, 0, 0};
   // The texture of the last surface looked up; held so that its pixels stay
   // while they are read.
   IntArray textureHold;
@@ -395,16 +420,27 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
           int32_t fill = 0;
           // Off the map (x or z negative or 512.0 and beyond, for the
           // loaded 512 x 512 course) the ground is fill 0's.
+          int32_t row = pz >> 15;
           if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
             // Off the map the cache would still describe an inner span; forget
             // it so that the next inner sample looks its surface up again.
             forgetSpan(ground);
+            spanRow = ground.cachedRow;
+            spanStart = ground.cachedSpanStart;
+            spanEnd = ground.cachedSpanEnd;
+          } else if (row < kRememberedRows && cachedSpan >= rowSpans[row].start && cachedSpan < rowSpans[row].end) {
+            // The row's last span: the column before most likely crossed it here too.
+            spanRow = row;
+            spanStart = rowSpans[row].start;
+            spanEnd = rowSpans[row].end;
+            fill = rowSpans[row].fill;
           } else {
             fill = ground.fillIndexAt(px, pz);
+            spanRow = ground.cachedRow;
+            spanStart = ground.cachedSpanStart;
+            spanEnd = ground.cachedSpanEnd;
+            if (row < kRememberedRows) rowSpans[row] = {spanStart, spanEnd, fill};
           }
-          spanRow = ground.cachedRow;
-          spanStart = ground.cachedSpanStart;
-          spanEnd = ground.cachedSpanEnd;
           // Neighbouring fills are often of one kind (and so one texture).
           int32_t fillKind = fillKinds[fill];
           if (fillKind != kind || !fetched) {
@@ -450,6 +486,9 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
           for (;;) {
             advance();
             if (h - ray > 0) break;
+            // A ray that no longer falls and is above the highest ground can
+            // never land again: the rest of its column is sky.
+            if (rise >= 0 && ray >= highest) return;
             rowHeight += stepLength * kRowRise;
             if (stepLength < kLongestStep) {
               stepX *= 2;
