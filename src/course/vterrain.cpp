@@ -1,7 +1,9 @@
 // vterrain.cpp -- the course view: camera, sprite projection, sky, the ray-marched terrain and the sprites over it.
 #include "course/vterrain.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -130,14 +132,76 @@ inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t dia
 }
 #endif
 
-// No point of the terrain lies higher than this: its highest cell (the
-// height between cells lies between theirs) or the height outside the map.
-Fixed highestGround(const VpolyTerrain& ground) {
-  uint8_t top = 0;
+// The highest ground of each 16 x 16-cell block, counting the cells one
+// row and one column beyond it (the height between cells is interpolated
+// from them, and never lies above the highest of the four), so that no
+// point whose cell is in the block lies higher. Outside the map the ground
+// is the terrain's outside height.
+constexpr int32_t kBlockShift = 4;
+constexpr int32_t kBlocks = kHeightMapSide >> kBlockShift;
+struct GroundBlocks {
+  Fixed highest[kBlocks][kBlocks];
+  Fixed outside;
+};
+
+void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
+  blocks.outside = ground.outsideHeight;
   const uint8_t* cells = ground.heights.data;
-  for (int32_t i = 0; i < ground.heights.length; ++i) top = cells[i] > top ? cells[i] : top;
-  Fixed highest = static_cast<Fixed>(top) << kHeightByteShift;
-  return highest > ground.outsideHeight ? highest : ground.outsideHeight;
+  if (ground.heights.length < kHeightMapCells) {
+    // No height map to bound: every block could be as high as any ground.
+    for (auto& row : blocks.highest) {
+      for (Fixed& top : row) top = INT32_MAX;
+    }
+    blocks.outside = INT32_MAX;
+    return;
+  }
+  for (int32_t bz = 0; bz < kBlocks; ++bz) {
+    // Column maxima over the block's rows and the one below (plain byte
+    // maxima over whole rows, which the compiler does 16 at a time).
+    uint8_t columns[kHeightMapSide] = {};
+    int32_t lastRow = minOf((bz << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
+    for (int32_t cz = bz << kBlockShift; cz <= lastRow; ++cz) {
+      const uint8_t* row = cells + cz * kHeightMapSide;
+      for (int32_t cx = 0; cx < kHeightMapSide; ++cx) columns[cx] = row[cx] > columns[cx] ? row[cx] : columns[cx];
+    }
+    for (int32_t bx = 0; bx < kBlocks; ++bx) {
+      uint8_t top = 0;
+      int32_t lastColumn = minOf((bx << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
+      for (int32_t cx = bx << kBlockShift; cx <= lastColumn; ++cx) top = columns[cx] > top ? columns[cx] : top;
+      blocks.highest[bz][bx] = static_cast<Fixed>(top) << kHeightByteShift;
+    }
+  }
+}
+
+// Ray distances in base steps, in stretches of 512 (32 world units), up to
+// past the march's end (a step may carry a ray a little beyond it).
+constexpr int32_t kStretchShift = 9;
+constexpr int32_t kStretches = ((kRayEnd + 2 * kLongestStep) >> kStretchShift) + 1;
+
+// For one column's ray (x = camX + d stepX, z likewise, d in base steps),
+// the highest ground under the ray from each stretch on to the end: no
+// point the march samples from stretch k on lies higher than rest[k].
+void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed stepX, Fixed stepZ,
+                  Fixed rest[kStretches]) {
+  for (int32_t k = 0; k < kStretches; ++k) {
+    int64_t d0 = static_cast<int64_t>(k) << kStretchShift;
+    int64_t d1 = d0 + (1 << kStretchShift);
+    // The ray's cells over the stretch lie within the box of its two ends.
+    int64_t x0 = (camX + d0 * stepX) >> 16, x1 = (camX + d1 * stepX) >> 16;
+    int64_t z0 = (camZ + d0 * stepZ) >> 16, z1 = (camZ + d1 * stepZ) >> 16;
+    if (x0 > x1) std::swap(x0, x1);
+    if (z0 > z1) std::swap(z0, z1);
+    Fixed top = INT32_MIN;
+    // Cell 255 and beyond, and every negative cell, has the outside height.
+    if (x0 < 0 || z0 < 0 || x1 > kHeightMapSide - 2 || z1 > kHeightMapSide - 2) top = blocks.outside;
+    int64_t bx0 = std::max<int64_t>(x0, 0) >> kBlockShift, bx1 = std::min<int64_t>(x1, kHeightMapSide - 2) >> kBlockShift;
+    int64_t bz0 = std::max<int64_t>(z0, 0) >> kBlockShift, bz1 = std::min<int64_t>(z1, kHeightMapSide - 2) >> kBlockShift;
+    for (int64_t bz = bz0; bz <= bz1; ++bz) {
+      for (int64_t bx = bx0; bx <= bx1; ++bx) top = maxOf(top, blocks.highest[bz][bx]);
+    }
+    rest[k] = top;
+  }
+  for (int32_t k = kStretches - 2; k >= 0; --k) rest[k] = maxOf(rest[k], rest[k + 1]);
 }
 
 // A span of one map row where the fill is the same, in the units of the
@@ -370,7 +434,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   const uint8_t* cells = ground.heights.data;
   const Fixed outside = ground.outsideHeight;
   const int32_t* fillKinds = ground.textureIndex.data;
-  const Fixed highest = highestGround(ground);
+  GroundBlocks blocks;
+  findGroundBlocks(ground, blocks);
   forgetSpan(ground);
   // The terrain's one-span cache, copied after each change to it.
   int32_t spanRow = ground.cachedRow;
@@ -402,6 +467,9 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       // it doubles and halves with the step, so it needs no register of its own.
       int32_t stepLength = 1;
       int32_t distance = kRayStart;
+      Fixed highest[kStretches];
+      highestAhead(blocks, camX, camZ, stepX, stepZ, highest);
+      int32_t reach = kRayStart;  // the base steps from the camera to where the ray now is
       Fixed px = camX + kRayStart * stepX;
       Fixed pz = camZ + kRayStart * stepZ;
       Fixed ray = camY + kRayStart * rise;
@@ -411,6 +479,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         px += stepX;
         pz += stepZ;
         ray += rise;
+        reach += stepLength;
         h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
       };
       // The ground where the ray landed, shown in every row whose ray lies below it.
@@ -488,7 +557,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
             if (h - ray > 0) break;
             // A ray that no longer falls and is above the highest ground can
             // never land again: the rest of its column is sky.
-            if (rise >= 0 && ray >= highest) return;
+            if (rise >= 0 && ray >= highest[minOf(reach >> kStretchShift, kStretches - 1)]) return;
             rowHeight += stepLength * kRowRise;
             if (stepLength < kLongestStep) {
               stepX *= 2;
@@ -506,6 +575,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
               px -= stepX;
               pz -= stepZ;
               ray -= rise;
+              reach -= stepLength;
               distance -= stepLength;
               stepX >>= 1;
               stepZ >>= 1;
