@@ -87,11 +87,10 @@ class VpolyTerrain : public Vpolyn {
     int32_t h11 = cell[kHeightMapSide + 1];
     int32_t fx = (x >> 4) & 0xFFF;
     int32_t fz = (z >> 4) & 0xFFF;
-    int32_t top = h00 << kHeightByteShift;
-    if (h10 != h00) top += (h10 - h00) * fx;
-    int32_t bottom = h01 << kHeightByteShift;
-    if (h11 != h01) bottom += (h11 - h01) * fx;
-    if (top == bottom) return top;
+    // Past the flat test no more shortcuts: a zero difference adds nothing
+    // anyway, and on sloping ground such tests are branches guessed wrong.
+    int32_t top = (h00 << kHeightByteShift) + (h10 - h00) * fx;
+    int32_t bottom = (h01 << kHeightByteShift) + (h11 - h01) * fx;
     return top + (((bottom - top) * fz) >> 12);
   }
 
