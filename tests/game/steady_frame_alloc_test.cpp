@@ -66,8 +66,9 @@ HeadlessConfig realGameConfig() {
 
 TEST(SteadyFrames, MenuHoleStartAimingSwingFlightAndMapAllocateNothingOnceSettled) {
   HeadlessRunner runner(realGameConfig());
-  // The session's course, in order. The scorecard (holing out, then the next
-  // hole's start) comes in after the map, as a phase of its own.
+  // The session's course, in order. The scorecard comes in after BackToAim
+  // as phases of its own (hole out, the card's frames, the key that leads to
+  // the next hole's start), with a lower bound on its steady frames below.
   enum Phase { Menu, HoleStart, Aiming, Meter, SwingAndFlight, AimAgain, Map, BackToAim, Done } phase = Menu;
   int lastState = -1;
   int stateFrames = 0;  // frames since the state began, the one it began in being 1
@@ -155,6 +156,7 @@ TEST(SteadyFrames, MenuHoleStartAimingSwingFlightAndMapAllocateNothingOnceSettle
         break;
       case BackToAim:
         if (g.state == StateAiming && phaseFrames > 30) {
+          // The scorecard's phases go here, before Done.
           next(Done);
           r.stop();
         }
