@@ -29,6 +29,23 @@ void BM_AimingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AimingFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame when the HUD changes too (a new wind speed, say): the HUD
+// panel with its five readouts and the wind arrow redrawn as well as the
+// marker. The worst aiming frame short of a camera move.
+void BM_AimingFrameWithHud(benchmark::State& state) {
+  game_bench::GameOnHole setup(0, kWidth, kHeight);
+  Golf& g = *setup.game;
+  bench::FrameShare share(state);
+  for (auto _ : state) {
+    g.aimingStep();
+    g.hudPanel->invalidate();
+    g.render();
+    g.waitFrame(Golf::kFramePeriodMs);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AimingFrameWithHud)->Unit(benchmark::kMicrosecond);
+
 // One frame of a drive in flight, seen in the course view from the tee of
 // hole 1: the physics step, the ball and its shadow moved, their redraw.
 // The drive starts again (outside the timing) once the ball comes to rest.
