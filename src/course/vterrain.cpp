@@ -95,15 +95,29 @@ inline __m128i blendPairs(__m128i pairs, int32_t f) {
 inline __m128i bytePairs(int32_t a, int32_t b) {
   return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), _mm_setzero_si128());
 }
+// A texel's four bytes as the 16-bit lanes 0-3, from the lowest byte up.
+using TexelLanes = __m128i;
+inline TexelLanes texelLanes(int32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(c), _mm_setzero_si128()); }
 // S, its right, lower and lower right neighbours blended across by fx, then
-// down by fz; only the low three bytes of the result are the colour.
-inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
+// down by fz; lanes 0-2 are the colour.
+inline TexelLanes filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
   __m128i upper = blendPairs(bytePairs(s, right), fx);
   __m128i lower = blendPairs(bytePairs(below, diagonal), fx);
   // Each 32-bit lane now holds one byte of each row: pair them for the blend down.
   __m128i down = blendPairs(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), fz);
-  down = _mm_packs_epi32(down, down);
-  return _mm_cvtsi128_si32(_mm_packus_epi16(down, down));
+  return _mm_packs_epi32(down, down);
+}
+// VpolyTerrain::shadeColour on the lanes at once, packed back into a
+// colour: c + ((c * amount) >> 15) is c plus the high half of 2c * amount,
+// and the pack to unsigned bytes clamps to 0 ... 255. An amount of 0 leaves
+// every byte as it was; the top byte is not colour.
+inline int32_t shadeTexel(TexelLanes c, int32_t amount) {
+  constexpr int32_t kShadeLimit = 0x4000;
+  if (amount > kShadeLimit) amount = kShadeLimit;
+  if (amount < -kShadeLimit) amount = -kShadeLimit;
+  __m128i delta = _mm_mulhi_epi16(_mm_slli_epi16(c, 1), _mm_set1_epi16(static_cast<int16_t>(amount)));
+  __m128i shaded = _mm_add_epi16(c, delta);
+  return _mm_cvtsi128_si32(_mm_packus_epi16(shaded, shaded));
 }
 #else
 // Without vector code: red and blue go through one 64-bit multiply-add in
@@ -119,6 +133,12 @@ inline uint64_t blendRedBlue(uint64_t a, uint64_t b, uint32_t f) {
   return ((a * (0x4000u - f) + b * f) >> 14) & kRedBlueLanes;
 }
 inline uint32_t blendGreen(uint32_t a, uint32_t b, uint32_t f) { return (a * (0x4000u - f) + b * f) >> 14; }
+
+using TexelLanes = int32_t;
+inline TexelLanes texelLanes(int32_t c) { return c; }
+inline int32_t shadeTexel(TexelLanes c, int32_t amount) {
+  return amount == 0 ? c : VpolyTerrain::shadeColour(c, amount);
+}
 
 // S, its right, lower and lower right neighbours blended across by fx, then down by fz.
 inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
@@ -520,18 +540,21 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         }
         int32_t u = (px >> kTexelShift) & kTextureMask;
         int32_t v = (pz >> kTexelShift) & kTextureMask;
-        int32_t colour = texels[v * kTextureSize + u];
+        int32_t texel = texels[v * kTextureSize + u];
+        TexelLanes lanes;
         if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
           int32_t u1 = (u + 1) & kTextureMask;
           int32_t v1 = (v + 1) & kTextureMask;
           int32_t right = texels[v * kTextureSize + u1];
           int32_t below = texels[v1 * kTextureSize + u];
           int32_t diagonal = texels[v1 * kTextureSize + u1];
-          colour = filterTexels(colour, right, below, diagonal, px & kTexelFraction, pz & kTexelFraction);
+          lanes = filterTexels(texel, right, below, diagonal, px & kTexelFraction, pz & kTexelFraction);
+        } else {
+          lanes = texelLanes(texel);
         }
         // Brighter where the ground falls away toward +x and +z.
         int32_t slope = (h - VpolyTerrain::heightAtCells(cells, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
-        if (slope != 0) colour = VpolyTerrain::shadeColour(colour, slope);
+        int32_t colour = shadeTexel(lanes, slope);
         int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
         do {
           if (i - 1 < t) {
