@@ -6,6 +6,7 @@
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
+#include "shell/game_teardown.h"
 #include "shell/key_mapping.h"
 #include "shell/png_writer.h"
 #include "shell/shell_options.h"
@@ -39,6 +40,7 @@ HeadlessRunner::HeadlessRunner(HeadlessConfig config) : config_(std::move(config
 }
 
 HeadlessRunner::~HeadlessRunner() {
+  if (game_) dismantleGame(*game_);
   game_ = Ref<Golf>();
   installDevice(nullptr);
 }

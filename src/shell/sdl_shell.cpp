@@ -9,6 +9,7 @@
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
+#include "shell/game_teardown.h"
 #include "shell/sdl_input.h"
 #include "shell/window_icon.h"
 
@@ -17,6 +18,7 @@ SdlShell::~SdlShell() {
   // The controllers, the window and the audio device go before SDL itself does.
   gamepads_.close();
   window_.reset();
+  if (game_) dismantleGame(*game_);
   game_ = Ref<Golf>();
   device_.reset();
   if (sdlStarted_) SDL_Quit();
