@@ -176,8 +176,8 @@ void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
     return;
   }
   for (int32_t bz = 0; bz < kBlocks; ++bz) {
-    // Column maxima over the block's rows and the one below (plain byte
-    // maxima over whole rows, which the compiler does 16 at a time).
+    // Column maxima over the block's rows and the one below it, a row at a
+    // time, then the maximum of each block's columns and the one after.
     uint8_t columns[kHeightMapSide] = {};
     int32_t lastRow = minOf((bz << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
     for (int32_t cz = bz << kBlockShift; cz <= lastRow; ++cz) {
@@ -578,8 +578,9 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
           for (;;) {
             advance();
             if (h - ray > 0) break;
-            // A ray that no longer falls and is above the highest ground can
-            // never land again: the rest of its column is sky.
+            // A ray that no longer falls and is above the highest ground
+            // still ahead of it can never land again: the rest of its
+            // column is sky.
             if (rise >= 0 && ray >= highest[minOf(reach >> kStretchShift, kStretches - 1)]) return;
             rowHeight += stepLength * kRowRise;
             if (stepLength < kLongestStep) {
