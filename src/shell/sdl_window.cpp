@@ -1,4 +1,4 @@
-// sdl_window.cpp -- window creation and the texture the game's frames are shown through.
+// sdl_window.cpp -- window creation, and the window surface (or on hi-DPI screens the texture) the frames are shown through.
 #include "shell/sdl_window.h"
 
 #include <algorithm>

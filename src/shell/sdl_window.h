@@ -19,7 +19,8 @@ class SdlWindow {
   ~SdlWindow();
 
   // Creates the resizable, hi-DPI-aware window "Tolvane" (fullscreen at the
-  // desktop's resolution with --fullscreen) and its renderer, and fixes the
+  // desktop's resolution with --fullscreen), takes its own surface or, on a
+  // hi-DPI screen, makes a renderer for it, and fixes the
   // pixel scale from the drawable's width once (later sizes never change it).
   // Window thread, after SDL's video is up. False with a one-line reason.
   bool open(const ShellOptions& options, std::string* error);
