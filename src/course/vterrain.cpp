@@ -178,11 +178,20 @@ void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
   for (int32_t bz = 0; bz < kBlocks; ++bz) {
     // Column maxima over the block's rows and the one below it, a row at a
     // time, then the maximum of each block's columns and the one after.
-    uint8_t columns[kHeightMapSide] = {};
+    alignas(16) uint8_t columns[kHeightMapSide] = {};
     int32_t lastRow = minOf((bz << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
     for (int32_t cz = bz << kBlockShift; cz <= lastRow; ++cz) {
       const uint8_t* row = cells + cz * kHeightMapSide;
+#if defined(__SSE2__)
+      // Sixteen columns at a time: this runs at every redraw.
+      for (int32_t cx = 0; cx < kHeightMapSide; cx += 16) {
+        __m128i* column = reinterpret_cast<__m128i*>(columns + cx);
+        __m128i cellsHere = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + cx));
+        _mm_store_si128(column, _mm_max_epu8(_mm_load_si128(column), cellsHere));
+      }
+#else
       for (int32_t cx = 0; cx < kHeightMapSide; ++cx) columns[cx] = row[cx] > columns[cx] ? row[cx] : columns[cx];
+#endif
     }
     for (int32_t bx = 0; bx < kBlocks; ++bx) {
       uint8_t top = 0;
