@@ -10,7 +10,11 @@
 
 class HeadlessDevice : public Device {
  public:
-  explicit HeadlessDevice(bool pocketPC) : pocketPC_(pocketPC) {}
+  // Room for the cues of a long session from the start, so that recording
+  // one during play allocates nothing.
+  static constexpr size_t kCuesReserved = 1024;
+
+  explicit HeadlessDevice(bool pocketPC) : pocketPC_(pocketPC) { cues_.reserve(kCuesReserved); }
 
   // The virtual clock, wrapping like a tick count.
   int32_t currentTimeMillis() override { return static_cast<int32_t>(static_cast<uint32_t>(nowMs_)); }

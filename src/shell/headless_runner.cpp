@@ -2,6 +2,7 @@
 #include "shell/headless_runner.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
@@ -66,6 +67,7 @@ void HeadlessRunner::advanced() {
   while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && gameRunning())
     deliver(config_.script[nextEvent_++]);
   traceState();
+  if (config_.timing) noteTimes();
   if (onFrame && gameRunning()) onFrame(*this);
   if (config_.maxMs >= 0 && nowMs() >= config_.maxMs) stop();
 }
@@ -80,6 +82,25 @@ void HeadlessRunner::traceState() {
   if (game_->state == lastState_) return;
   lastState_ = game_->state;
   if (config_.trace) std::fprintf(config_.trace, "%lld state %d\n", static_cast<long long>(nowMs()), lastState_);
+}
+
+void HeadlessRunner::noteTimes() {
+  auto note = [this](const char* what) {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(config_.timing, "timing %s %lld\n", what,
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fflush(config_.timing);
+  };
+  // The frame is shown once the game has asked for a repaint of it.
+  if (!firstFrameNoted_ && device_.repaintCount() > 0) {
+    firstFrameNoted_ = true;
+    note("first-frame");
+  }
+  if (!menuNoted_ && game_->state == StateMenu && game_->gameMenu && game_->gameMenu->hasParent() &&
+      device_.repaintCount() > 0) {
+    menuNoted_ = true;
+    note("menu");
+  }
 }
 
 void HeadlessRunner::deliver(const ScriptEvent& event) {
@@ -186,6 +207,7 @@ int runHeadless(const ShellOptions& options) {
   config.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   config.maxMs = options.maxMs;
   config.trace = options.trace ? stdout : nullptr;
+  config.timing = options.timing ? stderr : nullptr;
 
   std::unique_ptr<ReplayRecorder> recorder;
   std::unique_ptr<ReplayPlayer> player;

@@ -32,6 +32,10 @@ struct HeadlessConfig {
   // and the quit, at the recorded session's times.
   ReplayRecorder* recorder = nullptr;
   ReplayPlayer* player = nullptr;
+  // "timing first-frame T" when the first frame has been shown and "timing
+  // menu T" when the menu first has, T the wall clock in microseconds since
+  // 1970 (the virtual waits take no wall time); null: none.
+  std::FILE* timing = nullptr;
 };
 
 // Owns the game and the headless device for one run; the device is
@@ -77,6 +81,7 @@ class HeadlessRunner {
   void deliver(const ScriptEvent& event);
   void traceState();
   bool gameRunning();
+  void noteTimes();
 
   HeadlessConfig config_;
   HeadlessDevice device_;
@@ -84,6 +89,8 @@ class HeadlessRunner {
   Ref<Golf> game_;
   size_t nextEvent_ = 0;
   int lastState_ = -1;
+  bool firstFrameNoted_ = false;
+  bool menuNoted_ = false;
   std::string error_;
 };
 

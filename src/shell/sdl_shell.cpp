@@ -18,6 +18,7 @@ SdlShell::~SdlShell() {
   // The controllers, the window and the audio device go before SDL itself does.
   gamepads_.close();
   window_.reset();
+  if (game_) game_->releaseScene();
   game_ = Ref<Golf>();
   session_.reset();
   device_.reset();
@@ -186,10 +187,10 @@ bool SdlShell::handle(const SDL_Event& event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         window_->resized();
         game_->setSize(window_->gameWidth(), window_->gameHeight());
-        window_->present(device_->presentBuffer());
+        window_->exposed(device_->presentBuffer());
         break;
       case SDL_WINDOWEVENT_EXPOSED:
-        window_->present(device_->presentBuffer());
+        window_->exposed(device_->presentBuffer());
         break;
       case SDL_WINDOWEVENT_CLOSE:
         return false;

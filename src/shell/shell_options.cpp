@@ -98,6 +98,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
       ok = flag(&o.headless);
     } else if (name == "--trace") {
       ok = flag(&o.trace);
+    } else if (name == "--timing") {
+      ok = flag(&o.timing);
     } else if (name == "--help" || name == "-h") {
       ok = flag(&o.help);
     } else if (name == "--version") {
@@ -110,8 +112,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
   }
   if (o.help || o.version) return parsed;
 
-  if (!o.headless && (!o.scriptPath.empty() || o.maxMs >= 0 || o.trace)) {
-    parsed.error = "--script, --max-ms and --trace need --headless";
+  if (!o.headless && (!o.scriptPath.empty() || o.maxMs >= 0 || o.trace || o.timing)) {
+    parsed.error = "--script, --max-ms, --trace and --timing need --headless";
   } else if (!o.recordPath.empty() && !o.replayPath.empty()) {
     parsed.error = "--record and --replay cannot go together";
   } else if (!o.replayPath.empty() && (o.sizeGiven || o.pocketPC)) {
@@ -147,6 +149,8 @@ const char* shellUsage() {
          "                  (in the window, or --headless from a script)\n"
          "  --replay FILE   play a recorded session back exactly, in the window or\n"
          "                  --headless (its script may only take screenshots and quit)\n"
+         "  --timing        print when the first frame and the menu were shown, in wall-clock\n"
+         "                  microseconds since 1970, on standard error (--headless)\n"
          "  --help          this text\n"
          "  --version       the version\n";
 }

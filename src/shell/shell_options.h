@@ -16,6 +16,7 @@ struct ShellOptions {
   bool pocketPC = false;
   bool headless = false;
   bool trace = false;
+  bool timing = false;  // wall-clock times of the first frame and the menu (--headless)
   bool help = false;
   bool version = false;
   std::string dataDir;     // empty: the executable's folder

@@ -56,10 +56,11 @@ TEST(ShellOptions, FlagsAndFolders) {
   EXPECT_EQ(p.options.dataDir, "/opt/golf");
   EXPECT_EQ(p.options.saveDir, "/tmp/s");
 
-  p = parseShellOptions(words("--headless --script run.txt --max-ms 60000 --trace"));
+  p = parseShellOptions(words("--headless --script run.txt --max-ms 60000 --trace --timing"));
   ASSERT_EQ(p.error, "");
   EXPECT_TRUE(p.options.headless);
   EXPECT_TRUE(p.options.trace);
+  EXPECT_TRUE(p.options.timing);
   EXPECT_EQ(p.options.scriptPath, "run.txt");
   EXPECT_EQ(p.options.maxMs, 60000);
 
@@ -108,6 +109,7 @@ TEST(ShellOptions, BadCommandLinesNameTheProblem) {
       {"--pocketpc=1", "takes no value"},
       {"--script s.txt", "need --headless"},
       {"--trace", "need --headless"},
+      {"--timing", "need --headless"},
       {"--headless", "needs --script FILE, --max-ms N or --replay FILE"},
       {"--record", "--record needs a value"},
       {"--replay=", "--replay needs a value"},
