@@ -1,6 +1,7 @@
 // round_bot.cpp -- the round bot's play: the menu, each lie's power and aim, the meter's stop, the penalties and the scorecard.
 #include "bot/round_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +200,10 @@ void RoundBot::frame(HeadlessRunner& r) {
     case WaitShot:
       if (g.state == StateScorecard) {
         hole_.hole = trailingNumber(shown(g.hudHole.get()));
+        if (hole_.hole < 1 || hole_.hole > Golf::kHoleCount) {
+          fail(r, "a scorecard for no hole: \"" + shown(g.hudHole.get()) + "\"");
+          break;
+        }
         hole_.par = holePar(hole_.hole - 1);
         hole_.strokes = trailingNumber(shown(g.cardStrokes.get()));
         hole_.title = shown(g.cardTitle.get());
@@ -217,6 +222,16 @@ void RoundBot::frame(HeadlessRunner& r) {
                       hole_.log);
           break;
         }
+        // Where the shot came to rest against its line, for the log.
+        double bx = g.ballSprite->getWorldX(), bz = g.ballSprite->getWorldZ();
+        double lx = shotToX_ - shotFromX_, lz = shotToZ_ - shotFromZ_;
+        double length = std::max(std::hypot(lx, lz), 1.0);
+        double across = (lx * (bz - shotFromZ_) - lz * (bx - shotFromX_)) / length / kWorldPerYard;
+        double along = (lx * (bx - shotFromX_) + lz * (bz - shotFromZ_)) / length / kWorldPerYard;
+        char rest[96];
+        std::snprintf(rest, sizeof rest, "    came to rest %.1f yards %s of the line, %.1f of %.1f yards along it\n",
+                      std::fabs(across), across < 0 ? "left" : "right", along, targetYards_);
+        hole_.log += rest;
         phase_ = Aiming;
         lieSeenMs_ = -1;
         frame(r);
@@ -276,8 +291,8 @@ void RoundBot::planShot(HeadlessRunner& r) {
   int32_t hole = trailingNumber(shown(g.hudHole.get())) - 1;
   int32_t club = clubFromLabel(shown(g.hudClub.get()));
   std::string readout = shown(g.hudYards.get());
-  int32_t shown_distance = trailingNumber(readout);
-  if (hole < 0 || hole >= Golf::kHoleCount || club < 0 || shown_distance < 0) {
+  int32_t readoutNumber = trailingNumber(readout);
+  if (hole < 0 || hole >= Golf::kHoleCount || club < 0 || readoutNumber < 0) {
     fail(r, "cannot read the HUD: \"" + shown(g.hudHole.get()) + "\", \"" + shown(g.hudClub.get()) + "\", \"" +
                 readout + "\"");
     return;
@@ -290,12 +305,16 @@ void RoundBot::planShot(HeadlessRunner& r) {
   // point, and shows the distance on through that point to the pin: a
   // readout longer than the straight line to the pin says which.
   double target = toPin;
-  if (startsWith(readout, "Yards ") && shown_distance > static_cast<int32_t>(toPin) + 1) {
+  if (startsWith(readout, "Yards ") && readoutNumber > static_cast<int32_t>(toPin) + 1) {
     double ax = static_cast<double>(layout.aimX) * 32768, az = static_cast<double>(layout.aimZ) * 32768;
     target = yardsBetween(bx, bz, ax, az);
   }
   club_ = club;
   targetYards_ = target;
+  shotFromX_ = bx;
+  shotFromZ_ = bz;
+  shotToX_ = target == toPin ? px : static_cast<double>(layout.aimX) * 32768;
+  shotToZ_ = target == toPin ? pz : static_cast<double>(layout.aimZ) * 32768;
   turnsLeft_ = 0;
   if (options_.allowForWind && club != Golf::kPutter) {
     // The arrow shows where the wind blows to, turned to the view in 32
