@@ -41,6 +41,7 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   std::filesystem::create_directories(config.saveFolder);
   config.maxMs = 60 * 60 * 1000;  // an hour of game time: far more than a round takes
   const std::string saveFolder = config.saveFolder;
+  const std::string shots = ::testing::TempDir() + "tolvane-round-" + golfer.name + "-";
   HeadlessRunner runner(std::move(config));
   RoundBot::Options options;
   options.female = golfer.female;
@@ -59,6 +60,8 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
     int32_t over = roundSoFar - parSoFar;
     EXPECT_EQ(h.round, std::string("Round: ") + (over < 0 ? "-" : "+") + std::to_string(over < 0 ? -over : over));
     EXPECT_EQ(h.title == "Game Over", h.hole == Golf::kHoleCount) << h.title;
+    // The last card as the player sees it, written beside the test to look at.
+    if (h.hole == Golf::kHoleCount) runner.screenshot(shots + "game-over.png");
     // The saved game already points at the next hole, with the round's strokes; after the last, a new round.
     std::vector<unsigned char> saved = savedBytes(saveFolder);
     ASSERT_EQ(saved.size(), 6u);
@@ -83,6 +86,7 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   EXPECT_EQ(round.par(), 72);
   EXPECT_LE(round.strokes(), round.par() + kRoundAllowance);
   EXPECT_TRUE(round.backAtTitle) << "after Game Over the title comes back, then the menu";
+  EXPECT_TRUE(runner.screenshot(shots + "title.png")) << runner.error();
   Golf& g = runner.game();
   EXPECT_EQ(g.state, StateMenu);
   EXPECT_EQ(g.golferBaseFrame, golfer.female ? Golf::kFemaleBaseFrame : Golf::kMaleBaseFrame);
