@@ -56,7 +56,8 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
     parSoFar += h.par;
     EXPECT_GE(h.strokes, h.shots) << "every shot is a stroke, and penalties add to them";
     EXPECT_LE(h.strokes, kMostStrokesAHole) << h.log;
-    EXPECT_LE(h.strokes, h.par + kHoleAllowance) << "a course-design finding: mend the hole's source\n" << h.log;
+    EXPECT_LE(h.strokes, h.par + kHoleAllowance) << "too hard for a sensible player: mend its course source\n"
+                                                  << h.log;
     int32_t over = roundSoFar - parSoFar;
     EXPECT_EQ(h.round, std::string("Round: ") + (over < 0 ? "-" : "+") + std::to_string(over < 0 ? -over : over));
     EXPECT_EQ(h.title == "Game Over", h.hole == Golf::kHoleCount) << h.title;

@@ -27,9 +27,11 @@ struct BotRound {
   int32_t par() const;
 };
 
-// The bot sends keys through the runner and reads the state, the HUD, the
-// menu's texts, the ball's place, the scorecard and the sounds: what a
-// player sees and hears. It sets nothing in the game.
+// The bot sends keys through the runner and reads the state, the HUD and
+// the wind arrow, the menu's texts, the ball's place, the scorecard and the
+// sounds: what a player sees and hears. Like a player with the course's
+// card it knows each hole's tee, pin and first aim point (the hole table).
+// It sets nothing in the game.
 //
 // At each lie it keeps the game's aim and club, turns the aim into the wind
 // when the wind is up, and stops the power meter at the millisecond that

@@ -1,4 +1,4 @@
-// measure_clubs.cpp -- plays every club at full power on flat fairway and flat rough and prints how far the ball carries and rolls.
+// measure_clubs.cpp -- plays every club on flat fairway and rough and prints how far the ball carries and rolls, the short-shot curves and the wind's push.
 #include <cstdio>
 #include <string>
 
@@ -58,8 +58,8 @@ void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, 
 }
 
 // "measure_clubs curve": the total run of the wedge and the putter at every
-// power from 1 to 200 on flat fairway, rough and green, the
-// table the round bot (tools/bot/) plays its short shots and putts from.
+// power from 1 to 200 on flat fairway, rough and green: the table the round
+// bot (tools/bot/) plays its short shots and putts from.
 void printCurves() {
   Ref<VpolyTerrain> grounds[] = {flatCourse("fairway"), flatCourse("rough"), flatCourse("green")};
   std::printf("| power | PW fairway | PW rough | PW green | PT fairway | PT rough | PT green |\n|---|---|---|---|---|---|---|\n");
