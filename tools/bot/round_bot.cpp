@@ -142,14 +142,10 @@ void RoundBot::frame(HeadlessRunner& r) {
       menuFrame(r);
       break;
     case Aiming:
-      if (g.state == StateScorecard) {
-        phase_ = WaitShot;  // holed during the follow-through
-        frame(r);
-      } else if (aimingShown) {
-        // A look at the lie first, while the wind drifts on.
-        if (lieSeenMs_ < 0) lieSeenMs_ = r.nowMs();
-        if (r.nowMs() - lieSeenMs_ >= options_.lookMs) planShot(r);
-      }
+      // A look at the lie first, while the wind drifts on.
+      if (!aimingShown) break;
+      if (lieSeenMs_ < 0) lieSeenMs_ = r.nowMs();
+      if (r.nowMs() - lieSeenMs_ >= options_.lookMs) planShot(r);
       break;
     case Turning:
       if (!aimingShown) break;
