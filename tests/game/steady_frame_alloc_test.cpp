@@ -423,6 +423,9 @@ TEST(SteadyFrames, ABotRoundAllocatesNothingOnItsSteadyFrames) {
                 static_cast<long long>(holes[i].steadyCalls), static_cast<long long>(holes[i].settlingCalls));
   }
   std::map<int, int>& steady = counter.steadyFrames;
+  std::printf("steady frames by screen:");
+  for (const auto& [screen, frames] : steady) std::printf(" %d: %d", screen, frames);
+  std::printf("\n");
   EXPECT_GE(steady[StateScorecard], Golf::kHoleCount * (kCardFrames - kSettlingFrames));
   EXPECT_GT(steady[ScreenPuttRolling], 100);
   EXPECT_GT(steady[StateBallInPlay], 100);
