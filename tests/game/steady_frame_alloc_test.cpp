@@ -18,7 +18,7 @@
 
 namespace {
 
-// A state may build what it shows in its first frames; every frame after
+// A screen may build what it shows in its first frames; every frame after
 // these must allocate nothing.
 constexpr int kSettlingFrames = 3;
 constexpr int kAimingFrames = 300;
