@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# whole_program.sh -- whole-program figures: start to first frame and to the menu, a headless session's wall time and peak RSS, the window's CPU while aiming.
+# whole_program.sh -- whole-program figures: start to first frame and to the menu, a headless session's and a bot round's wall time and peak RSS, the window's CPU while aiming.
 #
 #   bench/whole_program.sh [BUILD_DIR]      (default: build)
 #
@@ -48,6 +48,28 @@ wall_us=$(printf '%s\n' "${walls[@]}" | median)
 rss_kb=$(printf '%s\n' "${rss[@]}" | median)
 printf 'headless session wall time (23 s of play):    %d.%03d ms\n' $((wall_us / 1000)) $((wall_us % 1000))
 printf 'headless session peak RSS:                     %d.%d MB   target <= 40 MB\n' $((rss_kb / 1024)) $(((rss_kb % 1024) * 10 / 1024))
+
+# A whole round of 18 holes played headless by the round bot (play_rounds):
+# the round's wall time and the process's peak resident set as it prints
+# them at the round's end, five runs, the medians.
+bot=$build/play_rounds
+if [[ -x $bot ]]; then
+  round_walls=() round_rss=()
+  for run in $(seq 5); do
+    rm -rf "$work/bot-save"
+    "$bot" --save "$work/bot-save" > "$work/round"
+    line=$(grep '^round 1: wall time' "$work/round")
+    round_walls+=($(awk '{ print $5 }' <<< "$line"))
+    round_rss+=($(awk '{ for (i = 1; i < NF; ++i) if ($i == "RSS") print $(i + 1) }' <<< "$line"))
+    game_s=$(awk '{ print $8 }' <<< "$line")
+  done
+  round_ms=$(printf '%s\n' "${round_walls[@]}" | median)
+  round_kb=$(printf '%s\n' "${round_rss[@]}" | median)
+  printf 'headless bot round wall time (%s s of play): %d ms   target <= 10 s\n' "$game_s" "$round_ms"
+  printf 'headless bot round peak RSS:                   %d.%d MB   target <= 40 MB\n' $((round_kb / 1024)) $(((round_kb % 1024) * 10 / 1024))
+else
+  echo "headless bot round: skipped (no $bot: build first)"
+fi
 
 # The windowed game on the aiming screen of hole 1 for 10 s under Xvfb: CPU
 # time of the whole process (both threads, SDL's included) as % of one core.

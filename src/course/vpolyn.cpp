@@ -23,9 +23,18 @@ constexpr int32_t kFractionMask = 0x7FFF;
 }  // namespace
 
 void Vpolyn::setPaletteSize(int32_t n) {
-  // Entry 0 (no fill) always exists.
-  palette = IntArray(maxOf(n, 1));
-  textureIndex = IntArray(maxOf(n, 1));
+  // Entry 0 (no fill) always exists. Tables of the same size are cleared in
+  // place: the wind arrow is rebuilt at every new angle.
+  n = maxOf(n, 1);
+  if (palette.length == n && textureIndex.length == n) {
+    for (int32_t i = 0; i < n; ++i) {
+      palette[i] = 0;
+      textureIndex[i] = 0;
+    }
+  } else {
+    palette = IntArray(n);
+    textureIndex = IntArray(n);
+  }
   paletteCount = 1;
 }
 

@@ -63,7 +63,14 @@ int32_t Vswf::segmentDistanceSq(int32_t px, int32_t py, int32_t ax, int32_t ay, 
 int32_t Vswf::readByte() {
   position = wrapAdd(position, 1);
   if (bufferPos == bufferLen) {
-    int32_t count = stream ? stream->read(buffer, 0, kSwfBufferSize) : -1;
+    int32_t count = -1;
+    if (stream) {
+      count = stream->read(buffer, 0, kSwfBufferSize);
+    } else if (keptPos >= 0 && keptPos < keptLength) {
+      count = keptLength - keptPos < kSwfBufferSize ? keptLength - keptPos : kSwfBufferSize;
+      for (int32_t i = 0; i < count; ++i) buffer[i] = keptBytes[keptPos + i];
+      keptPos += count;
+    }
     bufferPos = 0;
     if (count <= 0) {
       // Nothing held: the next call asks the stream again rather than
@@ -340,6 +347,12 @@ void Vswf::readTags() {
 
 void Vswf::readStream(Ref<InputStream> input, int32_t angle) {
   stream = input;
+  readDrawing(angle);
+  stream->close();
+  stream = nullptr;
+}
+
+void Vswf::readDrawing(int32_t angle) {
   position = 0;
   bufferPos = 0;
   bufferLen = 0;
@@ -376,14 +389,41 @@ void Vswf::readStream(Ref<InputStream> input, int32_t angle) {
   readU16();  // frame count
   readTags();
   target->commitEdges();
-  stream->close();
-  stream = nullptr;
+}
+
+bool Vswf::keepFile(Ref<String> name) {
+  Ref<StringBuffer> path = make<StringBuffer>(*String::literal("/"));
+  path->append(*name);
+  Ref<InputStream> input = InputStream::open(path->toString());
+  if (!input) return false;
+  if (keptBytes.empty()) keptBytes = ByteArray(kSwfKeptBytes);
+  int32_t length = 0;
+  for (int32_t count = 0; length < kSwfKeptBytes; length += count) {
+    count = input->read(keptBytes, length, kSwfKeptBytes - length);
+    if (count <= 0) break;
+  }
+  bool tooLong = length == kSwfKeptBytes && input->read() >= 0;
+  input->close();
+  if (tooLong) {
+    keptLength = -1;
+    return false;
+  }
+  keptName = name;
+  keptLength = length;
+  return true;
 }
 
 bool Vswf::open(Ref<String> name, int32_t angle) {
   position = 0;
   // File names have no extension; the data folder is where "/" leads.
   if (!name) return false;
+  bool kept = keptLength >= 0 && keptName && keptName->equals(name.get());
+  if (keepsFile && (kept || keepFile(name))) {
+    keptPos = 0;
+    readDrawing(angle);
+    keptPos = -1;
+    return true;
+  }
   Ref<StringBuffer> path = make<StringBuffer>(*String::literal("/"));
   path->append(*name);
   Ref<InputStream> input = InputStream::open(path->toString());

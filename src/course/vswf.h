@@ -20,6 +20,9 @@ constexpr int32_t kSwfBufferSize = 128;
 // Curves are halved at most this deep. The pixel grid of a 512-pixel target
 // needs about ten levels; a damaged file cannot recurse further.
 constexpr int32_t kSwfCurveDepth = 16;
+// The longest file a loader that keeps its file holds in memory; a longer
+// one is read from the file every time.
+constexpr int32_t kSwfKeptBytes = 4096;
 
 // Reads every shape of a file, in file order, into one polygon, the frame
 // fitted to the polygon's width and turned about its centre. Only the
@@ -72,6 +75,12 @@ class Vswf : public V {
   // closed and dropped at the end.
   void readStream(Ref<InputStream> input, int32_t angle);
 
+  // Set by the owner of a loader that builds the same small drawing again
+  // and again (the wind arrow at each new angle): open keeps the bytes of
+  // the file it read, and a later open of the same name reads them from
+  // memory, opening no file and allocating nothing.
+  bool keepsFile = false;
+
   int32_t bitBuffer = 0;  // the unread low bits of the current byte
   int32_t bitCount = 0;
   IntArray fillMap;  // fill-style number (1-based) -> palette index in the target
@@ -109,8 +118,19 @@ class Vswf : public V {
   int32_t fillStyleCount = 0;
   // The end of the file has been read past: every further byte is -1.
   bool atEnd = false;
+  // The kept file (keepsFile): its name, its bytes, and while it is being
+  // read the next byte's index; keptLength -1 when none is kept.
+  Ref<String> keptName;
+  ByteArray keptBytes;
+  int32_t keptLength = -1;
+  int32_t keptPos = -1;  // -1: reading from the stream
 
  private:
+  // The header, the tags and the commit, from the stream or the kept bytes.
+  void readDrawing(int32_t angle);
+  // Reads the whole named file into keptBytes; false when it cannot be
+  // opened or is longer than kSwfKeptBytes.
+  bool keepFile(Ref<String> name);
   void curveTo(Fixed x0, Fixed y0, Fixed cx, Fixed cy, Fixed x1, Fixed y1, int32_t depth);
   int32_t fillOf(int32_t style);
 };

@@ -100,6 +100,12 @@ void Golf::showHelp() {
   help->loadText(String::literal("help.txt"));
   addCentred(help);
   help->setPositionFixed((width - w) << 14, 0);
+  // A page turn redraws the screen in strips, and a picture that a strip
+  // crosses needs its pixels, where a whole draw (the title's) decoded it
+  // straight to the screen: they are decoded now, in the viewer's first frame.
+  for (Vsprite* s = firstChild.get(); s; s = s->nextSibling.get()) {
+    if (s->imageLibrary) s->imageLibrary->getDecodedImage(s->imageIndex);
+  }
   render();
 
   // A page is a screenful less one line, so the last line of a page opens the

@@ -29,6 +29,7 @@ void Golf::buildHud(bool smallFont) {
   windArrow = make<Vpolyn>();
   windArrow->drawnAngle = kArrowFirstAngle;
   arrowLoader = make<Vswf>();
+  arrowLoader->keepsFile = true;  // rebuilt at every new angle, from memory
   windArrow->setSize(kArrowSide, kArrowSide);
   // Beside the wind number, raised a little more over the small font's shorter line.
   windArrow->setPositionFixed(hudWind->getX() + (hudWind->getWidth() - 10) * kFixedOne,

@@ -215,6 +215,11 @@ TEST(VpolynPalette, TexturesShareOneLibrary) {
   poly->setPaletteSize(5);
   EXPECT_EQ(poly->textureIndex.length, 5);
   EXPECT_EQ(poly->textureIndex[1], 0) << "a new table starts zeroed";
+  poly->setTexture(4, library, 9);
+  poly->setPaletteEntry(4, 0x123456);
+  poly->setPaletteSize(5);
+  EXPECT_EQ(poly->textureIndex[4], 0) << "a table of the same size is cleared too";
+  EXPECT_EQ(poly->palette[4], 0);
 }
 
 // A diamond and a square hole, fill 2 inside and 3 in the hole.

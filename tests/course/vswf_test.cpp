@@ -483,6 +483,45 @@ TEST_F(SwfFiles, ReaderIsReusable) {
   EXPECT_EQ(poly->colourAt(12 * kPx, 12 * kPx), 0);
 }
 
+// A loader that keeps its file builds what a reading one builds, at every
+// angle; later builds come from memory (a changed file goes unseen until
+// another name is opened), and a file too long to keep is read every time.
+TEST_F(SwfFiles, AKeptFileBuildsWhatTheFileGives) {
+  swf::Movie first = frameOf(64);
+  first.addShape(squareShape(8, 8, 40, 24, {0xFF, 0, 0}));
+  first.addShape(squareShape(20, 30, 56, 56, {0, 0, 0xFF}));
+  swf::Movie second = frameOf(64);
+  second.addShape(squareShape(30, 30, 40, 40, {0, 0xFF, 0}));
+  swf::Movie tooLong = frameOf(64);
+  tooLong.addTag(12, Bytes(kSwfKeptBytes, 0x85));
+  tooLong.addShape(squareShape(4, 4, 12, 12, {0xFF, 0xFF, 0}));
+  writeFile("drawing", first.bytes());
+  writeFile("other", second.bytes());
+  writeFile("long", tooLong.bytes());
+  Ref<Vswf> keeper = make<Vswf>();
+  keeper->keepsFile = true;
+  auto sameBuild = [&](const char* name, int32_t angle, const std::string& what) {
+    Ref<Vpolyn> read = make<Vpolyn>();
+    Ref<Vpolyn> kept = make<Vpolyn>();
+    reader->load(read, String::literal(name), 64, 64, 64, 4, angle);
+    keeper->load(kept, String::literal(name), 64, 64, 64, 4, angle);
+    ASSERT_EQ(kept->paletteCount, read->paletteCount) << what;
+    for (int32_t i = 0; i < read->paletteCount; ++i) EXPECT_EQ(kept->palette[i], read->palette[i]) << what;
+    for (int32_t r = 0; r < 64; ++r) ASSERT_EQ(rowOf(*kept, r), rowOf(*read, r)) << what << " row " << r;
+  };
+  for (int32_t angle : {0, 0x400, 0x2000, 0x5C00}) sameBuild("drawing", angle, "angle " + std::to_string(angle));
+  sameBuild("long", 0, "a file too long to keep");
+  sameBuild("other", 0, "another name");
+  // The kept bytes are those of "other" now; a change on disk is not read.
+  writeFile("other", first.bytes());
+  Ref<Vpolyn> poly = make<Vpolyn>();
+  keeper->load(poly, String::literal("other"), 64, 64, 64, 4, 0);
+  EXPECT_EQ(poly->paletteCount, 2);
+  EXPECT_EQ(fillAtPixel(*poly, 35, 35), 1) << "the kept drawing";
+  EXPECT_EQ(fillAtPixel(*poly, 10, 10), 0);
+  sameBuild("drawing", 0x1000, "back to the first name");
+}
+
 // The structure a polygon must keep whatever it was fed.
 void expectSound(Vpolyn& poly, const std::string& what) {
   int32_t rows = poly.getHeight();
