@@ -21,9 +21,10 @@ class SdlReplayThreads : public ::testing::Test {
     std::string runtime = ::testing::TempDir() + "sdl-replay-" + std::to_string(getpid());
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    options.saveDir = ::testing::TempDir() + "sdl-replay-save/";
+    // Names of this process's own, so that two runs at once never share them.
+    options.saveDir = runtime + "/save/";
     std::filesystem::remove_all(options.saveDir);
-    path = ::testing::TempDir() + "sdl-replay.tvr";
+    path = runtime + "/session.tvr";
   }
   ShellOptions options;
   std::string path;
