@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +107,110 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   EXPECT_EQ(shell.window().textureWidth(), 320) << "the game's new size never reached the window";
   EXPECT_EQ(shell.window().textureHeight(), 240);
 
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+  EXPECT_FALSE(shell.game().isRunning());
+}
+
+// The real game on SDL's offscreen driver for 20 s of wall time while
+// another thread floods the event queue with keys, clicks, motion and
+// resizes; under ThreadSanitizer this is the race check of the whole shell.
+TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherThread) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1) << "the offscreen window did not open";
+  // Window calls belong to the window thread: the flood asks for a resize
+  // with an event of its own, and the loop below carries it out, as a
+  // window system's resize would arrive.
+  const Uint32 resizeAsked = SDL_RegisterEvents(1);
+  ASSERT_NE(resizeAsked, static_cast<Uint32>(-1));
+  std::atomic<bool> flooding{true};
+  long pushed = 0;
+  std::thread flood([&] {
+    std::mt19937 random(20);
+    // Every key but the ones that could end the game from its menu (Escape,
+    // Enter and F1 on Exit): the game must run the whole time.
+    const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_F2, SDLK_SPACE, SDLK_0,
+                                SDLK_1,    SDLK_2,     SDLK_3,  SDLK_4,    SDLK_5,  SDLK_6,     SDLK_7,
+                                SDLK_8,    SDLK_9,     SDLK_F11};
+    const char* texts[] = {"N", "1", "5", "7", "9", "S", "F", "R"};
+    while (flooding.load()) {
+      for (int burst = 0; burst < 20; ++burst) {
+        SDL_Event e{};
+        switch (random() % 6) {
+          case 0:
+          case 1: {
+            SDL_Keycode k = keys[random() % std::size(keys)];
+            e = keyEvent(SDL_KEYDOWN, k);
+            SDL_PushEvent(&e);
+            e = keyEvent(SDL_KEYUP, k);
+            break;
+          }
+          case 2:
+            e.type = SDL_TEXTINPUT;
+            SDL_strlcpy(e.text.text, texts[random() % std::size(texts)], sizeof e.text.text);
+            break;
+          case 3: {
+            // Clicks along the top, above where the menu's items are.
+            int x = static_cast<int>(random() % 480), y = static_cast<int>(random() % 180);
+            e = mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+            SDL_PushEvent(&e);
+            e = mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+            break;
+          }
+          case 4:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = static_cast<int>(random() % 1920);
+            e.motion.y = static_cast<int>(random() % 1920);
+            break;
+          default:
+            if (random() % 8 == 0) {
+              e.type = resizeAsked;
+              e.user.code = static_cast<Sint32>(256 + random() % (1920 - 256));
+              e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(256 + random() % (1920 - 256)));
+            } else {
+              // A window system repeats size notices; the window's size decides.
+              e.type = SDL_WINDOWEVENT;
+              e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            }
+            break;
+        }
+        if (SDL_PushEvent(&e) > 0) pushed++;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  SDL_Event event;
+  bool open = true;
+  while (open && std::chrono::steady_clock::now() < end) {
+    if (!SDL_WaitEventTimeout(&event, 5)) continue;
+    if (event.type == resizeAsked) {
+      SDL_SetWindowSize(shell.window().window(), event.user.code,
+                        static_cast<int>(reinterpret_cast<intptr_t>(event.user.data1)));
+      continue;
+    }
+    open = shell.handle(event);
+    shell.tick();
+  }
+  flooding = false;
+  flood.join();
+  ASSERT_TRUE(open) << "the window closed under the flood";
+  EXPECT_GT(pushed, 10000) << "hardly a flood";
+  EXPECT_TRUE(shell.game().isRunning());
+
+  // Afterwards it answers as ever: frames still reach the window, and a
+  // new size reaches the game.
+  SDL_SetWindowFullscreen(shell.window().window(), 0);
+  pump(shell, 200);
+  long presents = shell.presentCount();
+  SDL_SetWindowSize(shell.window().window(), 640, 480);
+  pumpUntilTexture(shell, 320, 240);
+  EXPECT_EQ(shell.window().textureWidth(), 320);
+  EXPECT_EQ(shell.window().textureHeight(), 240);
+  EXPECT_GT(shell.presentCount(), presents) << "no frame reached the window after the flood";
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
