@@ -202,13 +202,18 @@ TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherT
   EXPECT_TRUE(shell.game().isRunning());
 
   // Afterwards it answers as ever: frames still reach the window, and a
-  // new size reaches the game.
+  // new size reaches the game. (What the flood left queued goes first: an
+  // F11 among it would switch fullscreen on again.)
+  SDL_FlushEvent(resizeAsked);
+  pump(shell, 300);
   SDL_SetWindowFullscreen(shell.window().window(), 0);
   pump(shell, 200);
   long presents = shell.presentCount();
   SDL_SetWindowSize(shell.window().window(), 640, 480);
-  pumpUntilTexture(shell, 320, 240);
-  EXPECT_EQ(shell.window().textureWidth(), 320);
+  // (Up to 20 s: on a loaded machine the flood may have left the game in a
+  // swing or a loading screen, and a sanitized build is slow.)
+  for (int i = 0; i < 4; ++i) pumpUntilTexture(shell, 320, 240);
+  EXPECT_EQ(shell.window().textureWidth(), 320) << "in state " << shell.game().state;
   EXPECT_EQ(shell.window().textureHeight(), 240);
   EXPECT_GT(shell.presentCount(), presents) << "no frame reached the window after the flood";
   SDL_Event quit{};
