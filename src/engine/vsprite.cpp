@@ -338,6 +338,11 @@ void Vsprite::removeChild(Ref<Vsprite> child) {
   child->parent = nullptr;
 }
 
+void Vsprite::dismantle() {
+  for (Vsprite* child = firstChild.get(); child; child = child->nextSibling.get()) child->dismantle();
+  removeAllChildren();
+}
+
 void Vsprite::removeAllChildren() {
   // Each pass unlinks the head, so the list shrinks until it is empty. A head
   // without a parent link (a sprite appended to two lists and removed from

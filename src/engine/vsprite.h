@@ -86,6 +86,9 @@ class Vsprite : public V {
   virtual void invalidate();
   virtual void removeChild(Ref<Vsprite> child);
   virtual void removeAllChildren();
+  // Takes the whole tree below apart, deepest first, so that the parent and
+  // child links no longer keep its sprites alive once the last handle goes.
+  void dismantle();
   virtual void render();
   // Turns relative positions into absolute bounds (all Q15) and reports
   // every changed area.

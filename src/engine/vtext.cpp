@@ -13,9 +13,9 @@ namespace {
 
 constexpr int8_t kLineBreak = 10;
 constexpr int8_t kSpace = 32;
-// A help text is a few kilobytes; reading stops here so that a huge file
-// cannot overflow the text's 32-bit lengths.
-constexpr size_t kMaxTextFile = 16u << 20;
+// A help text is a few kilobytes; reading stops here, so that an absurd
+// file costs neither the memory nor the time of wrapping it all.
+constexpr size_t kMaxTextFile = 64u << 10;
 
 inline int8_t charAt(const char* s, int32_t i) { return static_cast<int8_t>(s[i]); }
 

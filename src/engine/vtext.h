@@ -30,8 +30,8 @@ class Vtext : public Vsprite {
   virtual void setNumber(int32_t n);
   // Room for `capacity` characters of number field, and that many digits' width.
   virtual void reserveDigits(int32_t capacity);
-  // The whole text file "/" + fileName, word-wrapped to the current width;
-  // nothing changes when it cannot be opened.
+  // The text file "/" + fileName (at most its first 64 KiB), word-wrapped to
+  // the current width; nothing changes when it cannot be opened.
   virtual void loadText(Ref<String> fileName);
   virtual void setFontAndText(Ref<Vfont> f, Ref<String> newText);
   virtual void setText(Ref<String> newText);

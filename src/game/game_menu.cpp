@@ -1,4 +1,4 @@
-// game_menu.cpp -- the game menu: its items, and what New game, Resume, Sound, golfer and Exit do.
+// game_menu.cpp -- the game menu: its items and commands (new game, resume, sound, golfer, help, about, exit) and the help viewer.
 #include "game/golf.h"
 #include "runtime/device.h"
 
@@ -6,6 +6,17 @@ namespace {
 constexpr int32_t kHoleWord = 0;
 constexpr int32_t kRoundWord = 2;
 constexpr int32_t kBackKey = 7;
+constexpr int32_t kUpKey = 3;
+constexpr int32_t kDownKey = 4;
+// The help text is never wider than this, however wide the screen.
+constexpr int32_t kHelpWidth = 232;
+
+// One queued key taken: true unless there was none or it was an arrow
+// (codes 1-4), which do not dismiss a panel.
+bool takeContinueKey(Viewport& game) {
+  int32_t code = game.nextKey();
+  return code != 0 && (code < 1 || code > 4);
+}
 }  // namespace
 
 void Golf::fillGameMenu(Ref<Vmenu> menu) {
@@ -35,9 +46,13 @@ void Golf::runMenuCommand(int32_t command) {
         state = StateAiming;
       } else {
         holeIndex = settingsWord(kHoleWord);
-        // The file is input: a hole word past the last hole starts the round afresh.
-        if (holeIndex >= kHoleCount) holeIndex = 0;
         roundStrokes = settingsWord(kRoundWord);
+        // The saved file is input: a hole word past the last hole would index
+        // beyond the hole table. Such a save starts a new round.
+        if (holeIndex >= kHoleCount) {
+          holeIndex = 0;
+          roundStrokes = 0;
+        }
         state = StateHoleStart;
       }
       closeMenu();
@@ -55,6 +70,12 @@ void Golf::runMenuCommand(int32_t command) {
       }
       saveSettings();
       if (golfer) golfer->setImageIndex(golferBaseFrame + (clubIndex == kPutter ? kPuttStanceFrame : 0));
+      break;
+    case 'H':
+      showHelp();
+      break;
+    case 'A':
+      showAbout();
       break;
     case 'E':
     case kBackKey:
@@ -74,4 +95,48 @@ void Golf::closeMenu() {
   }
   setColour(0);
   setGradientColour(0);
+}
+
+void Golf::showHelp() {
+  gameMenu->removeFromParent();
+  int32_t w = width < kHelpWidth ? width : kHelpWidth;
+  Ref<Vtext> help = make<Vtext>(String::literal(""));
+  help->setColour(kPanelColour);
+  help->setSize(w, 0);
+  help->loadText(String::literal("help.txt"));
+  addCentred(help);
+  help->setPositionFixed((width - w) << 14, 0);
+  render();
+
+  // A page is a screenful less one line, so the last line of a page opens the
+  // next. With no font (its file missing) there are no lines to page by.
+  Ref<Vfont> font = Vtext::getDefaultFont();
+  int32_t lineHeight = font ? font->getLineHeight() : 0;
+  int32_t page = lineHeight > 0 ? (height / lineHeight - 1) * lineHeight : 0;
+  // The loop holds the game thread; a resize ends it, and the menu comes back at the new size.
+  while (isRunning() && !applyPendingSize()) {
+    int32_t code = nextKey();
+    if (code == kUpKey || code == '2') {
+      if (help->getY() < 0) help->setPositionFixed(help->getX(), help->getY() + (page << 15));
+    } else if (code == kDownKey || code == '8') {
+      if (help->getHeight() + (help->getY() >> 15) > height) {
+        help->setPositionFixed(help->getX(), help->getY() - (page << 15));
+      }
+    } else if (code == 0) {
+      wipeTopToBottom();  // draws only when a page turned
+    } else {
+      break;
+    }
+    waitFrame(kFramePeriodMs);
+  }
+  help->removeFromParent();
+}
+
+void Golf::showAbout() {
+  gameMenu->removeFromParent();
+  aboutPanel->setColour(kPanelColour);
+  addCentred(aboutPanel);
+  render();
+  while (isRunning() && !applyPendingSize() && !takeContinueKey(*this)) waitFrame(kFramePeriodMs);
+  aboutPanel->removeFromParent();
 }

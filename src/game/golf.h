@@ -80,6 +80,9 @@ class Golf : public Viewport {
   // The game thread's half of a resize, first thing in every frame; true
   // when it resized.
   virtual bool applyPendingSize();
+  // Called once the game thread has ended: takes the game's sprite trees
+  // apart so that the parent links no longer keep them (and the game) alive.
+  void releaseScene();
 
   // Aiming (aiming.cpp).
   virtual void turnAim(int32_t delta);
@@ -227,6 +230,10 @@ class Golf : public Viewport {
   // The menu's commands (game_menu.cpp); closeMenu ends the title screen.
   void runMenuCommand(int32_t command);
   void closeMenu();
+  // The help text, paged by screenfuls, and the about panel; each holds the
+  // game thread until a key closes it or the screen is resized.
+  void showHelp();
+  void showAbout();
   // The HUD (hud.cpp): built at set-up; the distance readout of every aim.
   void buildHud(bool smallFont);
   void showDistance(Fixed distance);

@@ -14,18 +14,14 @@ constexpr Fixed kZoomIn = 0xC000;   // x 1.5
 constexpr Fixed kZoomOut = 21845;   // x 2/3
 constexpr int32_t kMapSideShift = 9;  // 512 map pixels
 
-// Keeps one axis of the map on the screen of size screenFixed (Q15 pixels).
+// Keeps one axis of the map on the screen of size screenFixed (Q15 pixels):
+// a map as wide as the screen or wider covers it edge to edge; a narrower
+// one (2.0 at most fills 1024 pixels, less than the largest screens) is
+// centred wherever it was.
 Fixed clampAxis(Fixed pos, Fixed side, Fixed screenFixed) {
-  Fixed right = pos + side;
-  if (pos > 0 && right > screenFixed) {
-    right -= pos;
-    pos = 0;
-  }
-  if (right < screenFixed && pos < 0) {
-    pos += screenFixed - right;
-    right = screenFixed;
-  }
-  if (pos >= 0 && right < screenFixed) pos = (screenFixed - (right - pos)) >> 1;
+  if (side < screenFixed) return (screenFixed - side) >> 1;
+  if (pos > 0) return 0;
+  if (pos + side < screenFixed) return screenFixed - side;
   return pos;
 }
 }  // namespace
@@ -140,10 +136,6 @@ void Golf::mapViewStep() {
         showPanel(mapHelp);
         break;
       default:
-        if (messageText) {
-          messageText->removeFromParent();
-          messageText = nullptr;
-        }
         state = StateAiming;
         leaveMap();
         return;
@@ -157,6 +149,11 @@ void Golf::closeMap() {
 }
 
 void Golf::leaveMap() {
+  // The "Out of bounds" message is read on the map and goes with it.
+  if (messageText) {
+    messageText->removeFromParent();
+    messageText = nullptr;
+  }
   closeMap();
   addChild(courseView);
   wipeLeftToRight();

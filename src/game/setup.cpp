@@ -87,11 +87,14 @@ void Golf::setup() {
     powerMeter->appendChild(segment);
   }
 
+  // Each line is centred in the panel as wide as it is when the line goes
+  // in: the notices are kept narrower than the first line, so that all four
+  // stay centred (and the panel fits the smallest screens).
   aboutPanel = make<Vsprite>();
   aboutPanel->addCentredTextLine(String::literal("Tolvane Version 1.01"));
-  aboutPanel->addCentredTextLine(String::literal("(c) 2026 The Tolvane developers"));
+  aboutPanel->addCentredTextLine(String::literal("(c) 2026 its authors"));
   aboutPanel->addCentredTextLine(String::literal("Quillmoor"));
-  aboutPanel->addCentredTextLine(String::literal("MIT licence; fonts: DejaVu"));
+  aboutPanel->addCentredTextLine(String::literal("MIT; DejaVu fonts"));
 }
 
 void Golf::menuStep() {

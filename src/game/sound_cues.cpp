@@ -3,8 +3,9 @@
 
 void Golf::playSound(Ref<String> name) {
   if (soundOff) return;
-  if (!isRunning()) return;
-  if (!display || !display->playSound(name)) soundOff = 1;
+  if (!isRunning() || !display) return;
+  // Later cues stay silent; the menu item keeps its text until the player toggles it.
+  if (!display->playSound(name)) soundOff = 1;
 }
 
 void Golf::setSound(bool on) {

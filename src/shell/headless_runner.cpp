@@ -38,6 +38,7 @@ HeadlessRunner::HeadlessRunner(HeadlessConfig config) : config_(std::move(config
 }
 
 HeadlessRunner::~HeadlessRunner() {
+  game_->releaseScene();
   game_ = Ref<Golf>();
   installDevice(nullptr);
 }

@@ -88,14 +88,21 @@ int SdlShell::start(const ShellOptions& options) {
       view.pixels = game->frameBuffer.data;
     return view;
   });
-  gameThread_ = std::thread([game] {
-    game->run();
-    // The game ended by itself: nothing more to show, so the window closes too.
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  });
+  gameThread_ = SDL_CreateThread(&SdlShell::runGame, "game", game);
+  if (!gameThread_) {
+    std::fprintf(stderr, "tolvane: cannot start the game thread: %s\n", SDL_GetError());
+    return 1;
+  }
   return -1;
+}
+
+int SdlShell::runGame(void* game) {
+  static_cast<Golf*>(game)->run();
+  // The game ended by itself: nothing more to show, so the window closes too.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  return 0;
 }
 
 bool SdlShell::handle(const SDL_Event& event) {
@@ -148,6 +155,10 @@ int SdlShell::loop() {
 
 void SdlShell::finish() {
   if (game_ && game_->isRunning()) game_->stop();
-  if (gameThread_.joinable()) gameThread_.join();
+  if (gameThread_) {
+    SDL_WaitThread(gameThread_, nullptr);
+    gameThread_ = nullptr;
+  }
+  if (game_) game_->releaseScene();
   if (device_) installDevice(nullptr);
 }

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <memory>
-#include <thread>
 
 #include "game/golf.h"
 #include "runtime/object.h"
@@ -47,6 +46,8 @@ class SdlShell {
   long presentCount() const { return presentCount_; }
 
  private:
+  // The game thread's body: the game loop, then the window is asked to close.
+  static int runGame(void* game);
   void finish();
 
   InstanceLock lock_;
@@ -57,6 +58,8 @@ class SdlShell {
   Ref<Golf> game_;
   InputRouter input_;
   GamepadInput gamepads_;
-  std::thread gameThread_;
+  // An SDL thread, so that SDL frees what it keeps per thread (its error
+  // text, for one) when the game thread ends.
+  SDL_Thread* gameThread_ = nullptr;
   long presentCount_ = 0;
 };

@@ -104,6 +104,16 @@ TEST(VtextLoad, FileIsReadWholeAndWrapped) {
   text->loadText(String::literal("help.txt"));
   EXPECT_STREQ(text->getText()->text, "aaa bbb\nccc");
 
+  // An absurd help file is read only as far as any help text could go.
+  f = std::fopen((folder / "help.txt").c_str(), "wb");
+  std::string line(99, 'x');
+  line += '\n';
+  for (int i = 0; i < 1000; ++i) std::fputs(line.c_str(), f);  // 100 000 bytes
+  std::fclose(f);
+  text->loadText(String::literal("help.txt"));
+  EXPECT_EQ(text->getText()->length(), 64 * 1024);
+  EXPECT_EQ(text->getHeight(), (64 * 1024 / 100 + 1) * 10) << "its first 64 KiB, wrapped and measured";
+
   device().setProgramFolder(saved);
   fs::remove_all(folder);
 }

@@ -111,7 +111,7 @@ TEST_F(HoleStart, TheSecondHoleOfAGroupReloadsNothingTheFourthLoadsItsGroup) {
   EXPECT_NE(g.mapView, map);
   EXPECT_EQ(g.state, StateAiming);
   EXPECT_EQ(shown(*g.hudHole), "Hole 4");
-  game_fixture::dismantle(map.get());
+  map->dismantle();
 }
 
 TEST_F(HoleStart, WithoutTheImageLibraryTheCourseSpritesHaveScaleZero) {

@@ -31,22 +31,7 @@ inline std::string dataFolder(const std::string& name, bool withCourse, bool wit
 
 // Takes the trees apart: the sprites link parent and child both ways, and
 // the game keeps its panels while they are off the screen.
-inline void dismantle(Vsprite* s) {
-  if (!s) return;
-  for (Vsprite* c = s->firstChild.get(); c; c = c->nextSibling.get()) dismantle(c);
-  s->removeAllChildren();
-}
-
-inline void dismantleGame(Golf& g) {
-  Vsprite* parts[] = {g.aimHelp.get(),  g.mapHelp.get(),    g.clubList.get(),   g.gameMenu.get(),
-                      g.scorecard.get(), g.hudPanel.get(),  g.powerMeter.get(), g.aboutPanel.get(),
-                      g.mapView.get(),   g.courseView.get(), g.course.get()};
-  for (Vsprite* p : parts) {
-    if (p) p->removeFromParent();
-  }
-  for (Vsprite* p : parts) dismantle(p);
-  dismantle(&g);
-}
+inline void dismantleGame(Golf& g) { g.releaseScene(); }
 
 // The game as the loop leaves it after "New game": on hole 1, aiming. The
 // quiet device's virtual clock stands in for the machine's.

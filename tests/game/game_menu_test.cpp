@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game_fixture.h"
 
@@ -58,10 +60,32 @@ TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {
   EXPECT_EQ(g.golfer->getImageIndex(), Golf::kFemaleBaseFrame) << "the stance changes at once";
   EXPECT_EQ(savedBytes(), "0 0 0 0 3 0");
   command('S');
+  g.selectClub(Golf::kPutter);
   command('F');
   EXPECT_EQ(g.soundOff, 0);
   EXPECT_EQ(shown(*g.genderMenuItem), "Male player");
+  EXPECT_EQ(g.golfer->getImageIndex(), Golf::kMaleBaseFrame + Golf::kPuttStanceFrame) << "his putting stance";
   EXPECT_EQ(savedBytes(), "0 0 0 0 0 0");
+}
+
+TEST_F(GameMenu, AShortSaveKeepsTheDefaultOptionsButResumesFromTheBytesItHeld) {
+  saveFolder = ::testing::TempDir() + "tolvane-short-save/";
+  std::filesystem::remove_all(saveFolder);
+  std::filesystem::create_directories(saveFolder);
+  std::FILE* f = std::fopen((saveFolder + "tolvane").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const unsigned char bytes[5] = {2, 0, 9, 0, 3};  // the flags word cut short
+  std::fwrite(bytes, 1, sizeof bytes, f);
+  std::fclose(f);
+  startGame("menu-short-save");
+  Golf& g = *game;
+  EXPECT_EQ(g.soundOff, 0);
+  EXPECT_EQ(g.golferBaseFrame, Golf::kMaleBaseFrame);
+  g.courseView->removeFromParent();  // no hole under way
+  g.state = StateMenu;
+  command('R');
+  EXPECT_EQ(g.holeIndex, 2) << "hole 3";
+  EXPECT_EQ(g.roundStrokes, 9);
 }
 
 TEST_F(GameMenu, ResumeFromTheAimingScreenKeepsTheLieNewGameStartsHoleOne) {
@@ -90,9 +114,13 @@ TEST_F(GameMenu, ResumeWithoutAHoleUnderWayReadsTheSavedHoleAndGuardsItsRange) {
   startGame("menu-resume-saved");
   Golf& g = *game;
   struct Case {
-    int32_t holeWord, roundWord, hole;
+    int32_t holeWord, roundWord, hole, round;
   };
-  for (const Case& c : {Case{5, 22, 5}, Case{0, 0, 0}, Case{18, 7, 0}, Case{0xFFFF, 3, 0}}) {
+  // A hole word past hole 18 is a damaged save: a new round. The round word
+  // of a good hole word is taken as it stands, however large.
+  const Case cases[] = {{5, 22, 5, 22},  {0, 0, 0, 0},       {17, 0xFFFF, 17, 0xFFFF},
+                        {18, 7, 0, 0},   {500, 30, 0, 0},    {0xFFFF, 3, 0, 0}};
+  for (const Case& c : cases) {
     g.courseView->removeFromParent();  // as after a finished round
     g.setSettingsWord(0, c.holeWord);
     g.setSettingsWord(2, c.roundWord);
@@ -100,9 +128,48 @@ TEST_F(GameMenu, ResumeWithoutAHoleUnderWayReadsTheSavedHoleAndGuardsItsRange) {
     command('R');
     EXPECT_EQ(g.state, StateHoleStart) << c.holeWord;
     EXPECT_EQ(g.holeIndex, c.hole) << "hole word " << c.holeWord;
-    EXPECT_EQ(g.roundStrokes, c.roundWord);
+    EXPECT_EQ(g.roundStrokes, c.round) << "hole word " << c.holeWord << ", round word " << c.roundWord;
     g.addChild(g.courseView);
   }
+}
+
+// A machine that cannot play sound at all: every cue fails.
+class NoSoundDevice : public Device {
+ public:
+  int32_t currentTimeMillis() override { return now; }
+  void sleep(int32_t ms) override { now += ms; }
+  void requestRepaint(int32_t, int32_t, int32_t, int32_t) override {}
+  bool playSound(const char* name) override {
+    tried.emplace_back(name);
+    return false;
+  }
+  bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
+  bool isPocketPC() override { return false; }
+  int32_t now = 0;
+  std::vector<std::string> tried;
+};
+
+TEST_F(GameMenu, AFailedCueTurnsSoundOffTheItemKeepsItsTextUntilToggled) {
+  NoSoundDevice noSound;
+  installDevice(&noSound);
+  startGame("menu-no-sound");
+  Golf& g = *game;
+  g.playSound(String::literal("hit"));
+  EXPECT_EQ(g.soundOff, 1);
+  g.playSound(String::literal("incup"));
+  EXPECT_EQ(noSound.tried, std::vector<std::string>{"hit"}) << "later cues are not tried";
+  EXPECT_EQ(shown(*g.soundMenuItem), "Sound on");
+  g.state = StateMenu;
+  command('S');
+  EXPECT_EQ(g.soundOff, 0) << "the toggle turns sound on again";
+  EXPECT_EQ(shown(*g.soundMenuItem), "Sound on");
+  g.playSound(String::literal("music"));
+  EXPECT_EQ(noSound.tried.size(), 2u);
+  TearDown();
+  installDevice(nullptr);
+  // The fixture's own teardown then leaves the quiet device's folders as they are.
+  savedFolder = device().programFolder();
+  savedSaveFolder = device().saveFolder();
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST(GolfLoop, TitleGradientThenMenuState) {
   EXPECT_GT(bottom & 0xFF, 0xF0) << std::hex << bottom;  // nearly 0x3399FF at the last row
   EXPECT_EQ(game->frameBuffer[160 * 240], game->frameBuffer[160 * 240 + 100]) << "rows are flat";
   EXPECT_EQ(clock.repainted_, 240 * 320) << "the whole screen is handed to the window once";
+  game->releaseScene();
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// map_view_test.cpp -- the overhead map: fitting to ball and pin, keeping it on the screen, zoom limits, the keys and leaving it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_fixture::GameOnHole;
+
+class MapView : public GameOnHole {
+ protected:
+  // '7' on the aiming screen, as the player opens the map.
+  void openFromAiming() {
+    press('7');
+    game->aimingStep();
+    ASSERT_EQ(game->state, StateMapView);
+  }
+  // One map frame with the key queued.
+  void key(int32_t code) {
+    press(code);
+    game->mapViewStep();
+  }
+  // The screen pixel of a map-pixel position with the map as it lies.
+  int32_t screenX(int32_t mapPixel) {
+    return static_cast<int32_t>((game->mapView->getX() + static_cast<int64_t>(mapPixel) * game->mapView->getScale()) >> 15);
+  }
+  int32_t screenY(int32_t mapPixel) {
+    return static_cast<int32_t>((game->mapView->getY() + static_cast<int64_t>(mapPixel) * game->mapView->getScale()) >> 15);
+  }
+  // The map pixel (Q15) under the screen's centre.
+  int64_t mapUnderCentreX() {
+    return ((static_cast<int64_t>(game->getWidth()) << 14) - game->mapView->getX()) * 32768 / game->mapView->getScale();
+  }
+};
+
+TEST_F(MapView, FittedToBallAndPinWithin64PixelsAtMostTwoToOneAndBothOnScreen) {
+  startGame("map-fit");
+  Golf& g = *game;
+  Fixed pinX = g.pinSprite->getWorldX();
+  Fixed pinZ = g.pinSprite->getWorldZ();
+  struct Case {
+    const char* what;
+    Fixed ballX, ballZ;
+  };
+  const Case cases[] = {
+      {"ball on the pin", pinX, pinZ},
+      {"ball 5 pixels beside the pin", pinX + (5 << 15), pinZ},
+      {"ball on the tee", g.ballSprite->getWorldX(), g.ballSprite->getWorldZ()},
+  };
+  for (const Case& c : cases) {
+    g.ballSprite->setWorldPosition(c.ballX, g.ballSprite->getWorldY(), c.ballZ);
+    openFromAiming();
+    Fixed s = g.mapView->getScale();
+    EXPECT_GE(s, g.minZoom.load()) << c.what;
+    EXPECT_LE(s, 0x10000) << c.what << ": the 64-pixel box alone would ask for more than 2.0";
+    for (Fixed wx : {c.ballX, pinX}) {
+      int32_t sx = screenX(wx >> 15);
+      EXPECT_TRUE(sx >= 0 && sx < g.getWidth()) << c.what << ": x " << sx;
+    }
+    for (Fixed wz : {c.ballZ, pinZ}) {
+      int32_t sy = screenY(wz >> 15);
+      EXPECT_TRUE(sy >= 0 && sy < g.getHeight()) << c.what << ": y " << sy;
+    }
+    EXPECT_EQ(g.mapBall->getX(), c.ballX) << "the marker goes to the ball";
+    key('9');
+    ASSERT_EQ(g.state, StateAiming);
+  }
+  // Close together the cap decides: the box is 64 pixels, 320 / 64 = 5.0.
+  g.ballSprite->setWorldPosition(pinX, g.ballSprite->getWorldY(), pinZ);
+  openFromAiming();
+  EXPECT_EQ(g.mapView->getScale(), 0x10000);
+}
+
+TEST_F(MapView, ClampingCoversTheScreenAndCentresAMapNarrowerThanIt) {
+  startGame("map-clamp");  // 240 x 320
+  Golf& g = *game;
+  struct Case {
+    const char* what;
+    Fixed scale;
+    int32_t x, y;            // whole pixels, before
+    int32_t clampX, clampY;  // after
+  };
+  const Case cases[] = {
+      {"inside: unchanged", 0x10000, -300, -500, -300, -500},
+      {"left and top edges inside the screen", 0x10000, 10, 40, 0, 0},
+      {"right and bottom edges inside the screen", 0x10000, -1000, -900, 240 - 1024, 320 - 1024},
+      {"as wide as the screen, not as tall", 240 * 64, 30, -80, 0, 40},
+      // 128 pixels square: centred wherever it was, off the left edge too.
+      {"narrower, off the left", 0x2000, -50, 300, 56, 96},
+      {"narrower, against the right", 0x2000, 112, -20, 56, 96},
+      {"narrower, inside", 0x2000, 3, 5, 56, 96},
+  };
+  for (const Case& c : cases) {
+    g.mapView->setScale(c.scale);
+    g.mapView->setPosition(c.x, c.y);
+    g.clampMapPosition();
+    EXPECT_EQ(g.mapView->getX(), c.clampX << 15) << c.what;
+    EXPECT_EQ(g.mapView->getY(), c.clampY << 15) << c.what;
+  }
+}
+
+TEST_F(MapView, ZoomingInStopsPastEightOutStopsAtAnEighthAndNeverBelowMinZoom) {
+  startGame("map-zoom");
+  Golf& g = *game;
+  openFromAiming();
+  Fixed before = 0;
+  for (int i = 0; i < 20; ++i) {
+    before = g.mapView->getScale();
+    key('1');
+  }
+  Fixed top = g.mapView->getScale();
+  EXPECT_EQ(top, before) << "no more zooming in";
+  EXPECT_GE(top, 0x40000) << "offered until 8.0";
+  EXPECT_LT(top, 0x60000) << "the last step from under 8.0 stays under 12.0";
+
+  struct Case {
+    int32_t minZoom;
+  };
+  // 20480 is the 240 x 320 screen's own; with no floor the 0.125 limit decides.
+  for (const Case& c : {Case{320 * 64}, Case{0}}) {
+    g.minZoom = c.minZoom;
+    for (int i = 0; i < 40; ++i) key('3');
+    Fixed bottom = g.mapView->getScale();
+    if (c.minZoom > 0x1000) {
+      EXPECT_EQ(bottom, c.minZoom) << "zooming out stops at the scale that fills the screen";
+    } else {
+      EXPECT_LE(bottom, 0x1000) << "zooming out is offered while above 0.125";
+      EXPECT_GT(bottom, 0x1000 * 2 / 3) << "and stops at the first step below it";
+    }
+    key('1');
+    EXPECT_GT(g.mapView->getScale(), bottom) << "and zooming in again works";
+  }
+}
+
+TEST_F(MapView, ZoomKeepsTheMapPointUnderTheScreenCentre) {
+  startGame("map-zoom-centre");
+  Golf& g = *game;
+  openFromAiming();
+  // 2.0 with map pixel (256, 256) at the centre: far from every edge.
+  g.mapView->setScale(0x10000);
+  g.mapView->setPosition(120 - 512, 160 - 512);
+  int64_t centre = mapUnderCentreX();
+  ASSERT_EQ(centre, 256 << 15);
+  for (Fixed factor : {0xC000, 21845, 21845, 0xC000}) {
+    g.zoomMap(factor);
+    EXPECT_NEAR(static_cast<double>(mapUnderCentreX()), static_cast<double>(centre), 32768.0)
+        << "at scale " << g.mapView->getScale();
+  }
+}
+
+TEST_F(MapView, KeysPanHideTheHelpAndLeaveWhichDropsTheMessage) {
+  startGame("map-keys");
+  Golf& g = *game;
+  // An out-of-bounds ball leaves its message over the map.
+  g.messageText = make<Vtext>(String::literal("Out of bounds"));
+  g.addCentred(g.messageText);
+  openFromAiming();
+  ASSERT_TRUE(g.mapHelp->hasParent());
+  g.mapView->setScale(0x10000);
+  g.mapView->setPosition(-400, -400);
+  key('4');
+  EXPECT_EQ(g.mapView->getX(), (-400 + 32) << 15) << "4 pans 32 pixels, the view moving left";
+  key('8');
+  EXPECT_EQ(g.mapView->getY(), (-400 - 32) << 15);
+  key(3);
+  EXPECT_EQ(g.mapView->getY(), (-400 - 32) << 15) << "with the help shown Up moves its highlight";
+  key('0');
+  EXPECT_EQ(g.overlaysHidden, 1);
+  EXPECT_FALSE(g.mapHelp->hasParent());
+  EXPECT_FALSE(g.hudPanel->hasParent());
+  key(3);
+  EXPECT_EQ(g.mapView->getY(), -400 << 15) << "with the help hidden Up pans";
+  EXPECT_EQ(g.state, StateMapView);
+  EXPECT_TRUE(g.messageText && g.messageText->hasParent()) << "the message stays while the map is looked at";
+  key(5);
+  EXPECT_EQ(g.state, StateAiming) << "Action leaves the map once the help is hidden";
+  EXPECT_EQ(g.messageText.get(), nullptr);
+  for (Vsprite* s = g.firstChild.get(); s; s = s->nextSibling.get()) {
+    if (Vtext* t = dynamic_cast<Vtext*>(s)) {
+      EXPECT_STRNE(t->getText()->c_str(), "Out of bounds");
+    }
+  }
+  EXPECT_TRUE(g.courseView->hasParent());
+  EXPECT_FALSE(g.mapView->hasParent());
+  EXPECT_FALSE(g.aimHelp->hasParent()) << "the help stays hidden on the aiming screen";
+}
+
+}  // namespace
