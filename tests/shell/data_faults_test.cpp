@@ -94,7 +94,8 @@ int redPixels(const RgbImage& image, int topPercent, int bottomPercent, int floo
   return count;
 }
 // The title's cream lettering in the top fifth; the menu's items (the
-// unselected ones a light grey-blue) below the title picture.
+// unselected ones a light grey-blue) below the title picture, or the help
+// text where the menu was.
 int titlePixels(const RgbImage& image) { return redPixels(image, 5, 25, 0xb0); }
 int menuTextPixels(const RgbImage& image) { return redPixels(image, 60, 100, 0x60); }
 
@@ -140,9 +141,11 @@ class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
   fs::path root, data, save;
 };
 
-// Start-up to the menu, a screenshot of it, the game (New game, or Resume
-// game when the saved game is the file under test), the hole's first aim,
-// one swing at about half power, the ball flown to rest, then quit.
+// Start-up to the menu and a screenshot of it, the help viewer (a
+// screenshot, a page down and up, a key to close it), then the game (New
+// game, or Resume game when the saved game is the file under test), the
+// hole's first aim, one swing at about half power, the ball flown to rest,
+// then quit.
 TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   const FaultCase& c = GetParam();
   bool savedGame = c.file == kSavedGame;
@@ -151,9 +154,11 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   std::vector<uint8_t> damaged = fs::exists(target) ? readBytes(target) : std::vector<uint8_t>();
 
   auto [w, h] = gameSizeFor(c.file);
-  fs::path menuShot = root / "menu.png";
+  fs::path menuShot = root / "menu.png", helpShot = root / "help.png";
   std::ofstream(root / "script.txt") << "1500 screenshot " << menuShot.string() << "\n"
-                                     << (savedGame ? "1550 press down\n" : "") << "1600 press enter\n"
+                                     << "1550 text H\n1700 screenshot " << helpShot.string() << "\n"
+                                     << "1750 press down\n1800 press up\n1850 text x\n"
+                                     << (savedGame ? "2000 text R\n" : "2000 text N\n")
                                      << "5000 press 5\n5800 press 5\n30000 quit\n";
   Outcome o = program_run::runTolvane({"--headless", "--script", (root / "script.txt").string(), "--trace", "--size",
                                        std::to_string(w) + "x" + std::to_string(h), "--data", data.string(),
@@ -180,6 +185,15 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
     EXPECT_EQ(menuTextPixels(menu), 0) << "no font, no text on the menu";
   } else if (c.fault == Intact) {
     EXPECT_GT(menuTextPixels(menu), 50) << "the menu's text";
+  }
+  // The help viewer in place of the menu: the help's text fills the screen;
+  // without the file the viewer is empty.
+  RgbImage help;
+  ASSERT_TRUE(readPng(helpShot.string(), &help));
+  if (c.file == "help.txt" && gone) {
+    EXPECT_EQ(menuTextPixels(help), 0) << "no help file, an empty help viewer";
+  } else if (c.fault == Intact) {
+    EXPECT_GT(menuTextPixels(help), 50) << "the help text";
   }
   // The options: a saved game shorter than six bytes leaves the defaults
   // (sound on, so the menu's music plays); a whole one, however damaged,
