@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -71,6 +72,26 @@ void pumpUntilTexture(SdlShell& shell, int w, int h) {
   }
 }
 
+// Whether the window shows the menu: its panel, teal at half opacity over
+// the title gradient, in the middle of the 480 x 640 window. Window thread.
+bool menuShown(SdlShell& shell) {
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  if (!shell.window().readBack(&shown, &w, &h) || w != 480 || h != 640) return false;
+  auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
+  int panel = 0;
+  for (int y = 300; y < 540; ++y) {
+    uint32_t behind = shown[static_cast<size_t>(y) * w + 10];  // the gradient beside the menu
+    for (int x = 140; x < 340; ++x) {
+      uint32_t p = shown[static_cast<size_t>(y) * w + x];
+      panel += std::abs(channel(p, 16) - channel(behind, 16) / 2) <= 2 &&
+               std::abs(channel(p, 8) - (channel(behind, 8) + 0x80) / 2) <= 2 &&
+               std::abs(channel(p, 0) - (channel(behind, 0) + 0x80) / 2) <= 2;
+    }
+  }
+  return panel > 5000;
+}
+
 TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1) << "the dummy-driver window did not open";
@@ -119,6 +140,9 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
 // resizes; under ThreadSanitizer this is the race check of the whole shell.
 TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherThread) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // SDL's own software renderer: the offscreen driver would otherwise draw
+  // through Mesa, whose uninstrumented threads ThreadSanitizer cannot follow.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1) << "the offscreen window did not open";
   // Window calls belong to the window thread: the flood asks for a resize
@@ -134,48 +158,45 @@ TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherT
     // Enter and F1 on Exit): the game must run the whole time.
     const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_F2, SDLK_SPACE, SDLK_0,
                                 SDLK_1,    SDLK_2,     SDLK_3,  SDLK_4,    SDLK_5,  SDLK_6,     SDLK_7,
-                                SDLK_8,    SDLK_9,     SDLK_F11};
+                                SDLK_8,    SDLK_9};
     const char* texts[] = {"N", "1", "5", "7", "9", "S", "F", "R"};
     while (flooding.load()) {
-      for (int burst = 0; burst < 20; ++burst) {
+      // About 5000 events a second; one in a hundred is about the window's
+      // size, F11 among them (each costs the window thread a whole present
+      // at the new size).
+      for (int burst = 0; burst < 5; ++burst) {
         SDL_Event e{};
-        switch (random() % 6) {
-          case 0:
-          case 1: {
-            SDL_Keycode k = keys[random() % std::size(keys)];
-            e = keyEvent(SDL_KEYDOWN, k);
-            SDL_PushEvent(&e);
-            e = keyEvent(SDL_KEYUP, k);
-            break;
-          }
-          case 2:
-            e.type = SDL_TEXTINPUT;
-            SDL_strlcpy(e.text.text, texts[random() % std::size(texts)], sizeof e.text.text);
-            break;
-          case 3: {
-            // Clicks along the top, above where the menu's items are.
-            int x = static_cast<int>(random() % 480), y = static_cast<int>(random() % 180);
-            e = mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-            SDL_PushEvent(&e);
-            e = mouseEvent(SDL_MOUSEBUTTONUP, x, y);
-            break;
-          }
-          case 4:
-            e.type = SDL_MOUSEMOTION;
-            e.motion.x = static_cast<int>(random() % 1920);
-            e.motion.y = static_cast<int>(random() % 1920);
-            break;
-          default:
-            if (random() % 8 == 0) {
-              e.type = resizeAsked;
-              e.user.code = static_cast<Sint32>(256 + random() % (1920 - 256));
-              e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(256 + random() % (1920 - 256)));
-            } else {
-              // A window system repeats size notices; the window's size decides.
-              e.type = SDL_WINDOWEVENT;
-              e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-            }
-            break;
+        int kind = static_cast<int>(random() % 100);
+        if (kind < 40) {
+          SDL_Keycode k = keys[random() % std::size(keys)];
+          e = keyEvent(SDL_KEYDOWN, k);
+          SDL_PushEvent(&e);
+          e = keyEvent(SDL_KEYUP, k);
+        } else if (kind < 55) {
+          e.type = SDL_TEXTINPUT;
+          SDL_strlcpy(e.text.text, texts[random() % std::size(texts)], sizeof e.text.text);
+        } else if (kind < 75) {
+          // Clicks along the top, above where the menu's items are.
+          int x = static_cast<int>(random() % 480), y = static_cast<int>(random() % 180);
+          e = mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+          SDL_PushEvent(&e);
+          e = mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+        } else if (kind < 99) {
+          e.type = SDL_MOUSEMOTION;
+          e.motion.x = static_cast<int>(random() % 1920);
+          e.motion.y = static_cast<int>(random() % 1920);
+        } else if (random() % 4 == 0) {
+          e = keyEvent(SDL_KEYDOWN, SDLK_F11);
+          SDL_PushEvent(&e);
+          e = keyEvent(SDL_KEYUP, SDLK_F11);
+        } else if (random() % 3 == 0) {
+          e.type = resizeAsked;
+          e.user.code = static_cast<Sint32>(256 + random() % (1920 - 256));
+          e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(256 + random() % (1920 - 256)));
+        } else {
+          // A window system repeats size notices; the window's size decides.
+          e.type = SDL_WINDOWEVENT;
+          e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
         }
         if (SDL_PushEvent(&e) > 0) pushed++;
       }
@@ -202,10 +223,15 @@ TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherT
   EXPECT_TRUE(shell.game().isRunning());
 
   // Afterwards it answers as ever: frames still reach the window, and a
-  // new size reaches the game. (What the flood left queued goes first: an
-  // F11 among it would switch fullscreen on again.)
-  SDL_FlushEvent(resizeAsked);
-  pump(shell, 300);
+  // new size reaches the game. What the flood left queued goes first (an
+  // F11 among it would switch fullscreen on again); SDL_PollEvent stops at
+  // a marker of each pump, so the queue is counted.
+  for (long left = 1000000; left > 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+       --left) {
+    if (SDL_PollEvent(&event) && event.type != resizeAsked) {
+      ASSERT_TRUE(shell.handle(event));
+    }
+  }
   SDL_SetWindowFullscreen(shell.window().window(), 0);
   pump(shell, 200);
   long presents = shell.presentCount();
@@ -312,8 +338,9 @@ TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
   if (index < 0) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
   // The pad is announced and opened, and the game is past its loading screen
   // (which drops the keys typed meanwhile) and on the menu.
+  // The game's scene belongs to the game thread: the window's pixels tell.
   pump(shell, 50);
-  for (int i = 0; i < 100 && !(shell.game().gameMenu && shell.game().gameMenu->hasParent()); ++i) pump(shell, 50);
+  for (int i = 0; i < 100 && !menuShown(shell); ++i) pump(shell, 50);
   pump(shell, 100);
   SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
   ASSERT_NE(pad, nullptr) << "the shell did not open the plugged-in pad";
