@@ -50,7 +50,8 @@ void damage(const fs::path& path, Fault fault) {
     return;
   }
   std::vector<uint8_t> bytes = readBytes(path);
-  std::seed_seq seed(path.filename().string().begin(), path.filename().string().end());
+  std::string name = path.filename().string();
+  std::seed_seq seed(name.begin(), name.end());
   std::mt19937 noise(seed);
   noise.discard(static_cast<unsigned long long>(fault));
   switch (fault) {

@@ -140,9 +140,11 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
 // resizes; under ThreadSanitizer this is the race check of the whole shell.
 TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherThread) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  // SDL's own software renderer: the offscreen driver would otherwise draw
-  // through Mesa, whose uninstrumented threads ThreadSanitizer cannot follow.
+  // SDL's own software renderer on plain memory: the offscreen driver would
+  // otherwise draw through Mesa, whose uninstrumented threads and JIT code
+  // the sanitizers cannot follow.
   setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1) << "the offscreen window did not open";
   // Window calls belong to the window thread: the flood asks for a resize

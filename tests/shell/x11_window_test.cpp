@@ -106,6 +106,7 @@ class RealWindow : public ::testing::Test {
     fs::create_directories(root / "run");
     fs::create_directories(root / "save");
     chmod((root / "run").c_str(), 0700);
+    std::ofstream(root / "lsan.supp") << "leak:libdbus-1.so\n";
     startServer();
   }
 
@@ -142,7 +143,14 @@ class RealWindow : public ::testing::Test {
   }
 
   std::vector<std::string> gameEnv() const {
-    return {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + (root / "run").string()};
+    return {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + (root / "run").string(),
+            // Xvfb has no GPU: SDL's own software renderer draws in place
+            // of Mesa's, whose unloaded driver and JIT code a sanitized
+            // build cannot account for at exit.
+            "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+            // In a sanitized build: D-Bus, which SDL's X11 driver opens for
+            // input methods, keeps its connection's memory to the end.
+            "LSAN_OPTIONS=suppressions=" + (root / "lsan.supp").string()};
   }
 
   pid_t startGame(const std::string& name) {
