@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps configure install uninstall sanitize tsan fuzz clean
+.PHONY: play test bench build deps configure install uninstall sanitize tsan fuzz screenshots clean
 
 play: build
 	@tools/check-display.sh
@@ -57,13 +57,20 @@ tsan: deps
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R 'Threads'
 
 # The fuzz targets of every reader of outside input (clang, libFuzzer with
-# ASan and UBSan), each run for FUZZ_SECONDS from seeds of our real files.
+# ASan and UBSan), the replay file's among them, each run for FUZZ_SECONDS
+# from seeds of our real files.
 FUZZ_SECONDS ?= 20
 fuzz:
 	@tools/install-deps.sh fuzz
 	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_script data
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_script fuzz_replay replay_seed data
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# The README's pictures in docs/screenshots/ (the menu, the first tee, its
+# map, a flight), taken by the headless game from tools/screenshots/. They
+# are committed: take them again whenever the game's look changes.
+screenshots: build
+	tools/screenshots/take.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -5,12 +5,12 @@
 #
 # CI gives each target 20 s; for a longer hunt give more (fuzz/run.sh
 # build-fuzz 600 saved_game). Seeds are the data files of the fuzz build
-# itself (the sample image library, the three fonts, the wind arrow, the test
-# course, the help text), saved games written here byte by byte, and the
-# scripts in fuzz/seeds/script/. Inputs that once crashed a reader are kept in
-# fuzz/regressions/TARGET/ and run first, every time. Inputs that widen
-# coverage accumulate in BUILD_DIR/fuzz-corpus/; a crashing input is written
-# to BUILD_DIR/fuzz-findings/.
+# itself (the image libraries, the three fonts, the wind arrow, the courses,
+# the help text), a replay file its replay_seed tool writes, saved games
+# written here byte by byte, and the scripts in fuzz/seeds/script/. Inputs
+# that once crashed a reader are kept in fuzz/regressions/TARGET/ and run
+# first, every time. Inputs that widen coverage accumulate in
+# BUILD_DIR/fuzz-corpus/; a crashing input is written to BUILD_DIR/fuzz-findings/.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +18,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script)
+[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay)
 
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
@@ -27,7 +27,9 @@ declare -A seeds=(
   [help_text]="help.txt"
   [saved_game]=""
   [script]=""
+  [replay]="seed.tvr"
 )
+"$build/fuzz/replay_seed" "$build/seed.tvr"
 
 mkdir -p "$build/fuzz-findings"
 for target in "${targets[@]}"; do

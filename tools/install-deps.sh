@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # install-deps.sh -- installs the Debian packages the build needs that are missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and stops.
-# With "fuzz" it adds the compiler the fuzz targets need. Xvfb, xdotool and
-# ImageMagick are for the test of the real window on a virtual X server.
+# With "fuzz" it adds the compiler the fuzz targets need; with "xvfb" the
+# virtual X server, key presser and timer of bench/whole_program.sh. Xvfb,
+# xdotool and ImageMagick are also in the base list: the test of the real
+# window runs on a virtual X server.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,9 @@ packages=(
 )
 if [[ "${1:-}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [[ "${1:-}" == xvfb ]]; then
+  packages+=(xvfb xdotool time)
 fi
 
 missing=()

@@ -37,5 +37,8 @@ void assignCourseSurfaces(VpolyTerrain& course, Ref<Vilib> library) {
     course.setTexture(i, library, surface.kind);
     course.setPaletteEntry(i, surface.heightByte);
     course.setSurface(i, surface.friction, 0);
+    // Decoded with the load, so that no frame that first shows a surface
+    // (on the map or in the course view) has to decode its texture.
+    if (library) library->getDecodedImage(surface.kind);
   }
 }

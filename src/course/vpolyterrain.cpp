@@ -11,8 +11,6 @@ namespace {
 constexpr int32_t kRowsPerCell = 2;
 // A crossing's x (1/16 pixel) to its height-map column: whole pixels, halved.
 constexpr int kCrossingColumnShift = 5;
-// shade never moves a channel by more than half its value.
-constexpr int32_t kShadeLimit = 0x4000;
 // What a surface without a usable ground texture is drawn with: black.
 const int32_t kNoTexture[kGroundTextureTexels] = {};
 
@@ -37,19 +35,7 @@ void VpolyTerrain::setSurface(int32_t index, Fixed frictionValue, Fixed bounceVa
   bounce[index] = bounceValue;
 }
 
-int32_t VpolyTerrain::shade(int32_t colour, int32_t amount) {
-  if (amount > kShadeLimit) amount = kShadeLimit;
-  if (amount < -kShadeLimit) amount = -kShadeLimit;
-  int32_t result = 0;
-  for (int shift = 16; shift >= 0; shift -= 8) {
-    int32_t c = (colour >> shift) & 0xFF;
-    c += (c * amount) >> 15;
-    if (c < 0) c = 0;
-    if (c > 255) c = 255;
-    result |= c << shift;
-  }
-  return result;
-}
+int32_t VpolyTerrain::shade(int32_t colour, int32_t amount) { return shadeColour(colour, amount); }
 
 void VpolyTerrain::blurTranspose(ByteArray dst, ByteArray src, int32_t rowLength, int32_t rows) {
   int32_t n = rowLength;

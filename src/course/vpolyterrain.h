@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "course/fixed.h"
 #include "course/vpolyn.h"
@@ -64,24 +65,50 @@ class VpolyTerrain : public Vpolyn {
   // every sample of the course view, so a flat cell returns after four byte
   // reads. The usable area is 0 <= x, z <= 0xFEFFFF; anything else (cell 255
   // and beyond, or negative) is outsideHeight.
-  Fixed heightAt(Fixed x, Fixed z) const {
+  Fixed heightAt(Fixed x, Fixed z) const { return heightAtCells(heights.data, outsideHeight, x, z); }
+
+  // heightAt on a map given by its cells and its outside height, so that
+  // the course view's march can hold both in registers.
+  static Fixed heightAtCells(const uint8_t* cells, Fixed outside, Fixed x, Fixed z) {
     uint32_t cx = static_cast<uint32_t>(x >> 16);
     uint32_t cz = static_cast<uint32_t>(z >> 16);
-    if (cx > 254 || cz > 254) return outsideHeight;
-    const uint8_t* cell = heights.data + cx + (cz << 8);
+    if (cx > 254 || cz > 254) return outside;
+    const uint8_t* cell = cells + cx + (cz << 8);
+    // A flat cell: both rows alike, and each row's two bytes alike (in
+    // either byte order), tested on two 16-bit reads.
+    uint16_t upperRow;
+    uint16_t lowerRow;
+    std::memcpy(&upperRow, cell, 2);
+    std::memcpy(&lowerRow, cell + kHeightMapSide, 2);
+    if (upperRow == lowerRow && (upperRow >> 8) == (upperRow & 0xFF)) return (upperRow & 0xFF) << kHeightByteShift;
     int32_t h00 = cell[0];
     int32_t h10 = cell[1];
     int32_t h01 = cell[kHeightMapSide];
     int32_t h11 = cell[kHeightMapSide + 1];
-    if (h00 == h10 && h00 == h01 && h00 == h11) return h00 << kHeightByteShift;
     int32_t fx = (x >> 4) & 0xFFF;
     int32_t fz = (z >> 4) & 0xFFF;
-    int32_t top = h00 << kHeightByteShift;
-    if (h10 != h00) top += (h10 - h00) * fx;
-    int32_t bottom = h01 << kHeightByteShift;
-    if (h11 != h01) bottom += (h11 - h01) * fx;
-    if (top == bottom) return top;
+    // Past the flat test no more shortcuts: a zero difference adds nothing
+    // anyway, and on sloping ground such tests are branches guessed wrong.
+    int32_t top = (h00 << kHeightByteShift) + (h10 - h00) * fx;
+    int32_t bottom = (h01 << kHeightByteShift) + (h11 - h01) * fx;
     return top + (((bottom - top) * fz) >> 12);
+  }
+
+  // shade's arithmetic, inline for the course view's every sample.
+  static int32_t shadeColour(int32_t colour, int32_t amount) {
+    // Never more than half a channel's value either way.
+    constexpr int32_t kShadeLimit = 0x4000;
+    if (amount > kShadeLimit) amount = kShadeLimit;
+    if (amount < -kShadeLimit) amount = -kShadeLimit;
+    int32_t result = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      int32_t c = (colour >> shift) & 0xFF;
+      c += (c * amount) >> 15;
+      if (c < 0) c = 0;
+      if (c > 255) c = 255;
+      result |= c << shift;
+    }
+    return result;
   }
 
   IntArray friction;  // Q15 per fill: how much of the sliding speed the surface takes

@@ -1,7 +1,12 @@
 // vterrain.cpp -- the course view: camera, sprite projection, sky, the ray-marched terrain and the sprites over it.
 #include "course/vterrain.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/vpicture.h"
 
@@ -61,30 +66,182 @@ const int32_t* plainTexture() {
   return plain.texels;
 }
 
+// Kind's ground texture, held in hold so that its pixels stay while they
+// are read; plain grey for a texture the library lacks or has too small.
+// Out of line: it runs only where the surface kind changes along a ray.
+[[gnu::noinline]] const int32_t* fetchTexture(Vilib* textures, int32_t kind, IntArray& hold) {
+  Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
+  if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
+    hold = picture->pixels;
+    return hold.data;
+  }
+  hold = IntArray();
+  return plainTexture();
+}
+
 // The bilinear filter blends per colour byte, c' = a + (((b - a) * w) >> 15)
-// with w in Q15 0..0x7FFE. That is (a * (0x8000 - w) + b * w) >> 15, whose
-// numerator is never negative and below 2^23, so red and blue go through one
-// 64-bit multiply-add in lanes 32 bits apart (red at bit 32, blue at bit 0)
-// and stay in that form between the three blends; green has a lane of its own.
+// with w = 2f, f the 14-bit texel fraction. That is exactly
+// (a * (0x4000 - f) + b * f) >> 14, a sum of two products below 2^22 whose
+// factors all fit in 16 bits.
+#if defined(__SSE2__)
+// Integer vector code (every x86-64 has SSE2): pmaddwd forms that sum for
+// all four bytes of a pair of texels at once, so one blend is a multiply-add
+// and a shift instead of unpacking and blending channel by channel.
+inline __m128i blendPairs(__m128i pairs, int32_t f) {
+  __m128i weights = _mm_set1_epi32((f << 16) | (0x4000 - f));
+  return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+}
+// Two texels as the 16-bit pairs (a0, b0), (a1, b1), ... of their bytes.
+inline __m128i bytePairs(int32_t a, int32_t b) {
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), _mm_setzero_si128());
+}
+// A texel's four bytes as the 16-bit lanes 0-3, from the lowest byte up.
+using TexelLanes = __m128i;
+inline TexelLanes texelLanes(int32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(c), _mm_setzero_si128()); }
+// S, its right, lower and lower right neighbours blended across by fx, then
+// down by fz; lanes 0-2 are the colour.
+inline TexelLanes filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
+  __m128i upper = blendPairs(bytePairs(s, right), fx);
+  __m128i lower = blendPairs(bytePairs(below, diagonal), fx);
+  // Each 32-bit lane now holds one byte of each row: pair them for the blend down.
+  __m128i down = blendPairs(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), fz);
+  return _mm_packs_epi32(down, down);
+}
+// VpolyTerrain::shadeColour on the lanes at once, packed back into a
+// colour: c + ((c * amount) >> 15) is c plus the high half of 2c * amount,
+// and the pack to unsigned bytes clamps to 0 ... 255. An amount of 0 leaves
+// every byte as it was; the top byte is not colour.
+inline int32_t shadeTexel(TexelLanes c, int32_t amount) {
+  constexpr int32_t kShadeLimit = 0x4000;
+  if (amount > kShadeLimit) amount = kShadeLimit;
+  if (amount < -kShadeLimit) amount = -kShadeLimit;
+  __m128i delta = _mm_mulhi_epi16(_mm_slli_epi16(c, 1), _mm_set1_epi16(static_cast<int16_t>(amount)));
+  __m128i shaded = _mm_add_epi16(c, delta);
+  return _mm_cvtsi128_si32(_mm_packus_epi16(shaded, shaded));
+}
+#else
+// Without vector code: red and blue go through one 64-bit multiply-add in
+// lanes 32 bits apart (red at bit 32, blue at bit 0) and stay in that form
+// between the three blends; green has a lane of its own.
 constexpr uint64_t kRedBlueLanes = 0xFF000000FFull;
 inline uint64_t redBlue(int32_t c) {
   uint32_t u = static_cast<uint32_t>(c);
   return (static_cast<uint64_t>(u & 0xFF0000u) << 16) | (u & 0xFFu);
 }
 inline uint32_t green(int32_t c) { return (static_cast<uint32_t>(c) >> 8) & 0xFFu; }
-inline uint64_t blendRedBlue(uint64_t a, uint64_t b, uint32_t w) {
-  return ((a * (kFixedOne - w) + b * w) >> 15) & kRedBlueLanes;
+inline uint64_t blendRedBlue(uint64_t a, uint64_t b, uint32_t f) {
+  return ((a * (0x4000u - f) + b * f) >> 14) & kRedBlueLanes;
 }
-inline uint32_t blendGreen(uint32_t a, uint32_t b, uint32_t w) { return (a * (kFixedOne - w) + b * w) >> 15; }
+inline uint32_t blendGreen(uint32_t a, uint32_t b, uint32_t f) { return (a * (0x4000u - f) + b * f) >> 14; }
 
-// S, its right, lower and lower right neighbours blended across by wx, then down by wz.
-inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, uint32_t wx, uint32_t wz) {
+using TexelLanes = int32_t;
+inline TexelLanes texelLanes(int32_t c) { return c; }
+inline int32_t shadeTexel(TexelLanes c, int32_t amount) {
+  return amount == 0 ? c : VpolyTerrain::shadeColour(c, amount);
+}
+
+// S, its right, lower and lower right neighbours blended across by fx, then down by fz.
+inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
+  uint32_t wx = static_cast<uint32_t>(fx);
+  uint32_t wz = static_cast<uint32_t>(fz);
   uint64_t rb = blendRedBlue(blendRedBlue(redBlue(s), redBlue(right), wx),
                              blendRedBlue(redBlue(below), redBlue(diagonal), wx), wz);
   uint32_t g = blendGreen(blendGreen(green(s), green(right), wx), blendGreen(green(below), green(diagonal), wx), wz);
   return static_cast<int32_t>((static_cast<uint32_t>(rb >> 16) & 0xFF0000u) | (g << 8) |
                               (static_cast<uint32_t>(rb) & 0xFFu));
 }
+#endif
+
+// The highest ground of each 16 x 16-cell block, counting the cells one
+// row and one column beyond it (the height between cells is interpolated
+// from them, and never lies above the highest of the four), so that no
+// point whose cell is in the block lies higher. Outside the map the ground
+// is the terrain's outside height.
+constexpr int32_t kBlockShift = 4;
+constexpr int32_t kBlocks = kHeightMapSide >> kBlockShift;
+struct GroundBlocks {
+  Fixed highest[kBlocks][kBlocks];
+  Fixed outside;
+};
+
+void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
+  blocks.outside = ground.outsideHeight;
+  const uint8_t* cells = ground.heights.data;
+  if (ground.heights.length < kHeightMapCells) {
+    // No height map to bound: every block could be as high as any ground.
+    for (auto& row : blocks.highest) {
+      for (Fixed& top : row) top = INT32_MAX;
+    }
+    blocks.outside = INT32_MAX;
+    return;
+  }
+  for (int32_t bz = 0; bz < kBlocks; ++bz) {
+    // Column maxima over the block's rows and the one below it, a row at a
+    // time, then the maximum of each block's columns and the one after.
+    alignas(16) uint8_t columns[kHeightMapSide] = {};
+    int32_t lastRow = minOf((bz << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
+    for (int32_t cz = bz << kBlockShift; cz <= lastRow; ++cz) {
+      const uint8_t* row = cells + cz * kHeightMapSide;
+#if defined(__SSE2__)
+      // Sixteen columns at a time: this runs at every redraw.
+      for (int32_t cx = 0; cx < kHeightMapSide; cx += 16) {
+        __m128i* column = reinterpret_cast<__m128i*>(columns + cx);
+        __m128i cellsHere = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + cx));
+        _mm_store_si128(column, _mm_max_epu8(_mm_load_si128(column), cellsHere));
+      }
+#else
+      for (int32_t cx = 0; cx < kHeightMapSide; ++cx) columns[cx] = row[cx] > columns[cx] ? row[cx] : columns[cx];
+#endif
+    }
+    for (int32_t bx = 0; bx < kBlocks; ++bx) {
+      uint8_t top = 0;
+      int32_t lastColumn = minOf((bx << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
+      for (int32_t cx = bx << kBlockShift; cx <= lastColumn; ++cx) top = columns[cx] > top ? columns[cx] : top;
+      blocks.highest[bz][bx] = static_cast<Fixed>(top) << kHeightByteShift;
+    }
+  }
+}
+
+// Ray distances in base steps, in stretches of 512 (32 world units), up to
+// past the march's end (a step may carry a ray a little beyond it).
+constexpr int32_t kStretchShift = 9;
+constexpr int32_t kStretches = ((kRayEnd + 2 * kLongestStep) >> kStretchShift) + 1;
+
+// For one column's ray (x = camX + d stepX, z likewise, d in base steps),
+// the highest ground under the ray from each stretch on to the end: no
+// point the march samples from stretch k on lies higher than rest[k].
+void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed stepX, Fixed stepZ,
+                  Fixed rest[kStretches]) {
+  for (int32_t k = 0; k < kStretches; ++k) {
+    int64_t d0 = static_cast<int64_t>(k) << kStretchShift;
+    int64_t d1 = d0 + (1 << kStretchShift);
+    // The ray's cells over the stretch lie within the box of its two ends.
+    int64_t x0 = (camX + d0 * stepX) >> 16, x1 = (camX + d1 * stepX) >> 16;
+    int64_t z0 = (camZ + d0 * stepZ) >> 16, z1 = (camZ + d1 * stepZ) >> 16;
+    if (x0 > x1) std::swap(x0, x1);
+    if (z0 > z1) std::swap(z0, z1);
+    Fixed top = INT32_MIN;
+    // Cell 255 and beyond, and every negative cell, has the outside height.
+    if (x0 < 0 || z0 < 0 || x1 > kHeightMapSide - 2 || z1 > kHeightMapSide - 2) top = blocks.outside;
+    int64_t bx0 = std::max<int64_t>(x0, 0) >> kBlockShift, bx1 = std::min<int64_t>(x1, kHeightMapSide - 2) >> kBlockShift;
+    int64_t bz0 = std::max<int64_t>(z0, 0) >> kBlockShift, bz1 = std::min<int64_t>(z1, kHeightMapSide - 2) >> kBlockShift;
+    for (int64_t bz = bz0; bz <= bz1; ++bz) {
+      for (int64_t bx = bx0; bx <= bx1; ++bx) top = maxOf(top, blocks.highest[bz][bx]);
+    }
+    rest[k] = top;
+  }
+  for (int32_t k = kStretches - 2; k >= 0; --k) rest[k] = maxOf(rest[k], rest[k + 1]);
+}
+
+// A span of one map row where the fill is the same, in the units of the
+// terrain's span cache (1/16 map pixel); start > end when none is known.
+struct RowSpan {
+  int32_t start;
+  int32_t end;
+  int32_t fill;
+};
+// The rows of the course map (512) and more: rows beyond are looked up afresh each time.
+constexpr int32_t kRememberedRows = 1024;
 
 // Empties the terrain's one-span fill cache. Row -1 alone is not enough:
 // samples just above the map's top edge lie in row -1 too.
@@ -301,7 +458,22 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
   const uint32_t mapHeight = static_cast<uint32_t>(rows) << 15;
 
+  // Locals, not members: every pixel store could otherwise change them, as
+  // far as the compiler knows, and they would be read again at each step.
+  const uint8_t* cells = ground.heights.data;
+  const Fixed outside = ground.outsideHeight;
+  const int32_t* fillKinds = ground.textureIndex.data;
+  GroundBlocks blocks;
+  findGroundBlocks(ground, blocks);
   forgetSpan(ground);
+  // The terrain's one-span cache, copied after each change to it.
+  int32_t spanRow = ground.cachedRow;
+  int32_t spanStart = ground.cachedSpanStart;
+  int32_t spanEnd = ground.cachedSpanEnd;
+  // The last span looked up in each map row (the fill is the same all along
+  // it): the next column's ray crosses the rows at much the same places.
+  RowSpan rowSpans[kRememberedRows];
+  for (int32_t row = 0; row < kRememberedRows; ++row) rowSpans[row] = {kSpanEndOpen, 0, 0};
   // The texture of the last surface looked up; held so that its pixels stay
   // while they are read.
   IntArray textureHold;
@@ -319,106 +491,145 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       Fixed stepX = ((a * cosH) >> 15) - ((-sinH) >> 4);
       Fixed stepZ = ((a * sinH) >> 15) + ((-cosH) >> 4);
       Fixed rise = (horizon - b) * kRowRise;     // the ray of the row below the clip
-      int32_t riseStep = kRowRise;               // rise added per row up, per step taken
       int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
+      // The rise added per row up, per step taken, is stepLength * kRowRise:
+      // it doubles and halves with the step, so it needs no register of its own.
       int32_t stepLength = 1;
       int32_t distance = kRayStart;
-      bool accelerate = true;
+      Fixed highest[kStretches];
+      highestAhead(blocks, camX, camZ, stepX, stepZ, highest);
+      int32_t reach = kRayStart;  // the base steps from the camera to where the ray now is
       Fixed px = camX + kRayStart * stepX;
       Fixed pz = camZ + kRayStart * stepZ;
       Fixed ray = camY + kRayStart * rise;
-      do {
+      Fixed h = 0;
+      // One step ahead: the ground height where the ray now is.
+      auto advance = [&] {
         px += stepX;
         pz += stepZ;
         ray += rise;
-        Fixed h = ground.heightAt(px, pz);
-        if (h - ray <= 0) {
-          // Clear of the ground: stride out, but only once after a landing.
-          rowHeight += riseStep;
-          if (accelerate && stepLength < kLongestStep) {
-            stepX *= 2;
-            stepZ *= 2;
-            rise *= 2;
-            riseStep *= 2;
-            stepLength *= 2;
+        reach += stepLength;
+        h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
+      };
+      // The ground where the ray landed, shown in every row whose ray lies below it.
+      auto sample = [&] {
+        int32_t cachedSpan = px >> 11;
+        if (spanRow != (pz >> 15) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
+          int32_t fill = 0;
+          // Off the map (x or z negative or 512.0 and beyond, for the
+          // loaded 512 x 512 course) the ground is fill 0's.
+          int32_t row = pz >> 15;
+          if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
+            // Off the map the cache would still describe an inner span; forget
+            // it so that the next inner sample looks its surface up again.
+            forgetSpan(ground);
+            spanRow = ground.cachedRow;
+            spanStart = ground.cachedSpanStart;
+            spanEnd = ground.cachedSpanEnd;
+          } else if (row < kRememberedRows && cachedSpan >= rowSpans[row].start && cachedSpan < rowSpans[row].end) {
+            // The row's last span: the column before most likely crossed it here too.
+            spanRow = row;
+            spanStart = rowSpans[row].start;
+            spanEnd = rowSpans[row].end;
+            fill = rowSpans[row].fill;
           } else {
-            accelerate = true;
+            fill = ground.fillIndexAt(px, pz);
+            spanRow = ground.cachedRow;
+            spanStart = ground.cachedSpanStart;
+            spanEnd = ground.cachedSpanEnd;
+            if (row < kRememberedRows) rowSpans[row] = {spanStart, spanEnd, fill};
           }
-        } else {
-          accelerate = false;
-          if (stepLength > 1 && h - ray > rowHeight) {
-            // A long step went in more than a row deep: back off and halve it.
-            px -= stepX;
-            pz -= stepZ;
-            ray -= rise;
-            distance -= stepLength;
-            stepX >>= 1;
-            stepZ >>= 1;
-            rise >>= 1;
-            riseStep >>= 1;
-            stepLength >>= 1;
-          } else {
-            int32_t cachedSpan = px >> 11;
-            if (ground.cachedRow != (pz >> 15) || cachedSpan < ground.cachedSpanStart ||
-                cachedSpan >= ground.cachedSpanEnd) {
-              int32_t fill = 0;
-              // Off the map (x or z negative or 512.0 and beyond, for the
-              // loaded 512 x 512 course) the ground is fill 0's.
-              if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
-                // Off the map the cache would still describe an inner span; forget
-                // it so that the next inner sample looks its surface up again.
-                forgetSpan(ground);
-              } else {
-                fill = ground.fillIndexAt(px, pz);
-              }
-              // Neighbouring fills are often of one kind (and so one texture).
-              int32_t fillKind = ground.textureIndex[fill];
-              if (fillKind != kind || !fetched) {
-                kind = fillKind;
-                fetched = true;
-                Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
-                if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
-                  textureHold = picture->pixels;
-                  texels = textureHold.data;
-                } else {
-                  textureHold = IntArray();
-                  texels = plainTexture();
-                }
-              }
-            }
-            int32_t u = (px >> kTexelShift) & kTextureMask;
-            int32_t v = (pz >> kTexelShift) & kTextureMask;
-            int32_t colour = texels[v * kTextureSize + u];
-            if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
-              int32_t u1 = (u + 1) & kTextureMask;
-              int32_t v1 = (v + 1) & kTextureMask;
-              int32_t right = texels[v * kTextureSize + u1];
-              int32_t below = texels[v1 * kTextureSize + u];
-              int32_t diagonal = texels[v1 * kTextureSize + u1];
-              uint32_t wx = static_cast<uint32_t>(px & kTexelFraction) << 1;
-              uint32_t wz = static_cast<uint32_t>(pz & kTexelFraction) << 1;
-              colour = filterTexels(colour, right, below, diagonal, wx, wz);
-            }
-            // Brighter where the ground falls away toward +x and +z.
-            int32_t slope = (h - ground.heightAt(px + kFixedOne, pz + kFixedOne)) >> 1;
-            if (slope != 0) colour = ground.shade(colour, slope);
-            int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
-            // Every row whose ray still lies below the ground here shows this sample.
-            do {
-              if (i - 1 < t) {
-                distance = kRayEnd;  // the column is full
-                break;
-              }
-              ray += rowHeight;
-              rise += riseStep;
-              --i;
-              out[i * stride + c] = value;
-            } while (h > ray);
-            rowHeight += riseStep;
+          // Neighbouring fills are often of one kind (and so one texture).
+          int32_t fillKind = fillKinds[fill];
+          if (fillKind != kind || !fetched) {
+            kind = fillKind;
+            fetched = true;
+            texels = fetchTexture(textures, kind, textureHold);
           }
         }
-        distance += stepLength;
-      } while (distance < kRayEnd);
+        int32_t u = (px >> kTexelShift) & kTextureMask;
+        int32_t v = (pz >> kTexelShift) & kTextureMask;
+        int32_t texel = texels[v * kTextureSize + u];
+        TexelLanes lanes;
+        if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
+          int32_t u1 = (u + 1) & kTextureMask;
+          int32_t v1 = (v + 1) & kTextureMask;
+          int32_t right = texels[v * kTextureSize + u1];
+          int32_t below = texels[v1 * kTextureSize + u];
+          int32_t diagonal = texels[v1 * kTextureSize + u1];
+          lanes = filterTexels(texel, right, below, diagonal, px & kTexelFraction, pz & kTexelFraction);
+        } else {
+          lanes = texelLanes(texel);
+        }
+        // Brighter where the ground falls away toward +x and +z.
+        int32_t slope = (h - VpolyTerrain::heightAtCells(cells, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
+        int32_t colour = shadeTexel(lanes, slope);
+        int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
+        do {
+          if (i - 1 < t) {
+            distance = kRayEnd;  // the column is full
+            break;
+          }
+          ray += rowHeight;
+          rise += stepLength * kRowRise;
+          --i;
+          out[i * stride + c] = value;
+        } while (h > ray);
+        rowHeight += stepLength * kRowRise;
+      };
+      // Every landing (a sample or a step backed off) is followed by one step
+      // that keeps its length even when clear; the clear steps after that
+      // double up to the longest. Which kind a step is follows from where in
+      // the code it is taken, so the march needs no flag for it.
+      auto march = [&] {
+        for (;;) {
+          // Clear of the ground: stride out.
+          for (;;) {
+            advance();
+            if (h - ray > 0) break;
+            // A ray that no longer falls and is above the highest ground
+            // still ahead of it can never land again: the rest of its
+            // column is sky.
+            if (rise >= 0 && ray >= highest[minOf(reach >> kStretchShift, kStretches - 1)]) return;
+            rowHeight += stepLength * kRowRise;
+            if (stepLength < kLongestStep) {
+              stepX *= 2;
+              stepZ *= 2;
+              rise *= 2;
+              stepLength *= 2;
+            }
+            distance += stepLength;
+            if (distance >= kRayEnd) return;
+          }
+          // Landed: sample or back off, for as long as the steps keep landing.
+          for (;;) {
+            if (stepLength > 1 && h - ray > rowHeight) {
+              // A long step went in more than a row deep: back off and halve it.
+              px -= stepX;
+              pz -= stepZ;
+              ray -= rise;
+              reach -= stepLength;
+              distance -= stepLength;
+              stepX >>= 1;
+              stepZ >>= 1;
+              rise >>= 1;
+              stepLength >>= 1;
+            } else {
+              sample();
+            }
+            distance += stepLength;
+            if (distance >= kRayEnd) return;
+            advance();
+            if (h - ray > 0) continue;
+            // The one clear step after a landing.
+            rowHeight += stepLength * kRowRise;
+            distance += stepLength;
+            if (distance >= kRayEnd) return;
+            break;
+          }
+        }
+      };
+      march();
     }
     if (t == 0) columnTop[c] = static_cast<int16_t>(i);
     int32_t skyEnd = kept ? lim : t;

@@ -54,8 +54,13 @@ const HoleLayout& holeLayout(int32_t hole) { return kHoles[hole]; }
 
 void Golf::selectClub(int32_t index) {
   clubIndex = index;
-  hudClub->setText(clubName(index)->substring(2));
-  golfer->setImageIndex(golferBaseFrame + (index == kPutter ? kPuttStanceFrame : 0));
+  // The readout is the name after its key and blank ("1W-250"): a literal
+  // of its own, so that choosing a club allocates nothing.
+  hudClub->setText(String::literal(kClubs[index].name + 2));
+  int32_t stance = golferBaseFrame + (index == kPutter ? kPuttStanceFrame : 0);
+  golfer->setImageIndex(stance);
+  // Decoded now rather than by the first frame that shows the new stance.
+  if (images) images->getDecodedImage(stance);
 }
 
 void Golf::pickClubForDistance(Fixed distance) {

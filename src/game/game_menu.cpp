@@ -11,12 +11,6 @@ constexpr int32_t kDownKey = 4;
 // The help text is never wider than this, however wide the screen.
 constexpr int32_t kHelpWidth = 232;
 
-// One queued key taken: true unless there was none or it was an arrow
-// (codes 1-4), which do not dismiss a panel.
-bool takeContinueKey(Viewport& game) {
-  int32_t code = game.nextKey();
-  return code != 0 && (code < 1 || code > 4);
-}
 }  // namespace
 
 void Golf::fillGameMenu(Ref<Vmenu> menu) {
@@ -137,6 +131,6 @@ void Golf::showAbout() {
   aboutPanel->setColour(kPanelColour);
   addCentred(aboutPanel);
   render();
-  while (isRunning() && !applyPendingSize() && !takeContinueKey(*this)) waitFrame(kFramePeriodMs);
+  while (isRunning() && !applyPendingSize() && !pollContinueKey()) waitFrame(kFramePeriodMs);
   aboutPanel->removeFromParent();
 }

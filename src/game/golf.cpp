@@ -94,6 +94,16 @@ void Golf::run() {
       case StatePutt:
         puttSequence();
         break;
+      case StateBallOnMap:
+        ballOnMapStep();
+        break;
+      case StateWaterDrop:
+        waterDropStep();
+        break;
+      case StateScorecard:
+        // Leaving the card goes straight on to the next state: no render, no wait.
+        if (scorecardStep()) continue;
+        break;
       default:
         break;
     }

@@ -45,8 +45,9 @@ enum GameState : int32_t {
 // (game_menu.cpp), club and hole tables (course_tables.cpp), the hole start
 // (hole_start.cpp), aiming (aiming.cpp), the power meter, swing and launch
 // (swing.cpp), the wind (wind.cpp), the HUD (hud.cpp), the ball in play
-// (ball_flight.cpp), the overhead map (map_view.cpp), the saved game
-// (saved_game.cpp) and the sound cues (sound_cues.cpp).
+// (ball_flight.cpp), scoring and the scorecard (scoring.cpp), the overhead
+// map (map_view.cpp), the saved game (saved_game.cpp) and the sound cues
+// (sound_cues.cpp).
 class Golf : public Viewport {
  public:
   static constexpr int32_t kFramePeriodMs = 16;
@@ -88,8 +89,17 @@ class Golf : public Viewport {
   virtual void turnAim(int32_t delta);
   // Power meter, swing and launch (swing.cpp).
   virtual void strikeBall();
-  // The ball in play (ball_flight.cpp): one step; false once it has come to rest.
+  // The ball in play (ball_flight.cpp): one step; false once it has come to
+  // rest or dropped into the cup (the state then tells which), true while it
+  // moves and after a penalty.
   virtual bool stepBall();
+  // A centred message over the game, such as "Out of bounds", until the map is left.
+  virtual void showMessage(Ref<String> text);
+  // Scoring (scoring.cpp): the scorecard, the next hole, the save and the
+  // music, the moment the ball drops.
+  virtual void finishHole();
+  // Takes one key: true unless there was none or it was an arrow.
+  virtual bool pollContinueKey();
   // Club and hole tables (course_tables.cpp).
   virtual void selectClub(int32_t index);
   virtual void pickClubForDistance(Fixed distance);
@@ -220,8 +230,13 @@ class Golf : public Viewport {
 
  private:
   void titleStep();
-  // The step of StateBallInPlay (ball_flight.cpp).
+  // The steps of StateBallInPlay, StateBallOnMap and StateWaterDrop (ball_flight.cpp).
   void ballInPlayStep();
+  void ballOnMapStep();
+  void waterDropStep();
+  // The step of StateScorecard (scoring.cpp); true when it left the card, and
+  // the frame ends at once.
+  bool scorecardStep();
   // The sequences of StateSwing and StatePutt (swing.cpp).
   void swingSequence();
   void puttSequence();

@@ -116,6 +116,9 @@ Ref<Vsprite> Golf::addSpriteNearBall(int32_t image, Fixed across, Fixed along, F
 void Golf::placeCourseSprite(Ref<Vsprite> sprite, int32_t image, Fixed wx, Fixed wz, Fixed spriteHeight,
                              Fixed spriteMinScale) {
   sprite->setImage(images, image);
+  // Decoded now, before the wipe shows the hole, rather than by the first
+  // frame that draws the sprite.
+  if (images) images->getDecodedImage(image);
   // A missing picture (a damaged or absent image library) has no height:
   // scale 0, and the sprite is not drawn.
   int64_t imageHeight = sprite->getHeight();

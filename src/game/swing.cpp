@@ -31,6 +31,13 @@ constexpr int64_t kGravityMagnitude = 359834;
 constexpr int64_t kPuttSpeedFactor = 12;
 
 bool isStopKey(int32_t code) { return code == 5 || code == '5' || code == ' ' || code == 10; }
+
+// The golfer's frames base + first ... base + last, decoded before a
+// sequence shows the first of them, so that none of its frames has to.
+void decodeGolferFrames(Vilib* images, int32_t base, int32_t first, int32_t last) {
+  if (!images) return;
+  for (int32_t f = first; f <= last; ++f) images->getDecodedImage(base + f);
+}
 }  // namespace
 
 void Golf::stepPowerMeter() {
@@ -59,6 +66,7 @@ void Golf::stepPowerMeter() {
 
 void Golf::swingSequence() {
   int32_t b = golferBaseFrame;
+  decodeGolferFrames(images.get(), b, 1, kSwingLastFrame);
   for (int32_t f = 1; f <= kSwingSoundAfter; ++f) showSwingFrame(b + f);
   playSound(String::literal("swing"));
   for (int32_t f = kSwingSoundAfter + 1; f <= kStrikeAfter; ++f) showSwingFrame(b + f);
@@ -69,6 +77,7 @@ void Golf::swingSequence() {
 
 void Golf::puttSequence() {
   int32_t b = golferBaseFrame;
+  decodeGolferFrames(images.get(), b, kPuttFirstFrame, kPuttLastFrame);
   showSwingFrame(b + kPuttFirstFrame);
   strikeBall();
   for (int32_t f = kPuttFirstFrame + 1; f <= kPuttLastFrame; ++f) showSwingFrame(b + f);

@@ -3,11 +3,19 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
 // Head of the pool of literal Strings; the newest literal is found first.
 String* literalPool = nullptr;
+
+// Literals are never freed, so the first of them live in static storage
+// (zero-filled, as every object's block is): the first use of a fixed text
+// in the middle of play allocates nothing. The game has about a hundred.
+constexpr int32_t kStaticLiterals = 512;
+alignas(String) unsigned char staticLiterals[kStaticLiterals][sizeof(String)];
+int32_t staticLiteralsUsed = 0;
 
 char* allocText(size_t bytes) {
   char* block = static_cast<char*>(std::calloc(1, bytes));
@@ -21,7 +29,8 @@ String* String::literal(const char* text) {
   for (String* s = literalPool; s; s = s->nextLiteral) {
     if (std::strcmp(s->text, text) == 0) return s;
   }
-  String* s = new String();
+  String* s = staticLiteralsUsed < kStaticLiterals ? ::new (staticLiterals[staticLiteralsUsed++]) String()
+                                                    : new String();
   s->refCount = 1;  // the pool's own count: a literal is never destroyed
   s->text = text;
   s->ownsText = 0;

@@ -10,7 +10,11 @@
 
 class HeadlessDevice : public Device {
  public:
-  explicit HeadlessDevice(bool pocketPC) : pocketPC_(pocketPC) {}
+  // Room for the cues of a long session from the start, so that recording
+  // one during play allocates nothing.
+  static constexpr size_t kCuesReserved = 1024;
+
+  explicit HeadlessDevice(bool pocketPC) : pocketPC_(pocketPC) { cues_.reserve(kCuesReserved); }
 
   // The virtual clock, wrapping like a tick count.
   int32_t currentTimeMillis() override { return static_cast<int32_t>(static_cast<uint32_t>(nowMs_)); }
@@ -26,6 +30,12 @@ class HeadlessDevice : public Device {
 
   // Virtual milliseconds since the run started, without wrapping.
   int64_t elapsedMs() const { return nowMs_; }
+  // A replay moves the clock on to the recorded session's time (which a
+  // window's real sleeps made run a little ahead of the sleeps alone); it
+  // never goes back.
+  void followClock(int64_t ms) {
+    if (ms > nowMs_) nowMs_ = ms;
+  }
   const std::vector<std::string>& cues() const { return cues_; }
   int64_t repaintCount() const { return repaintCount_; }
   bool exitRequested() const { return exitRequested_; }

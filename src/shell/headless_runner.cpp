@@ -2,11 +2,13 @@
 #include "shell/headless_runner.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
 #include "shell/key_mapping.h"
 #include "shell/png_writer.h"
+#include "shell/session_golf.h"
 #include "shell/shell_options.h"
 
 namespace {
@@ -29,9 +31,21 @@ HeadlessRunner::HeadlessRunner(HeadlessConfig config) : config_(std::move(config
     if (config_.trace) std::fprintf(config_.trace, "%lld sound %s\n", static_cast<long long>(nowMs()), cue.c_str());
   };
   device_.onExit = [this] { stop(); };
-  installDevice(&device_);
+  if (config_.recorder || config_.player) {
+    session_ = std::make_unique<SessionDevice>(device_, config_.recorder, config_.player);
+    session_->onReplayClock = [this](int64_t sessionMs) { device_.followClock(sessionMs); };
+    installDevice(session_.get());
+  } else {
+    installDevice(&device_);
+  }
+  if (config_.recorder)
+    config_.recorder->begin(sessionStart(config_.gameWidth, config_.gameHeight, config_.pocketPC, config_.saveFolder));
   // The start-up order of the windowed game: display, game, title state, size.
-  game_ = make<Golf>();
+  Ref<SessionGolf> game = make<SessionGolf>();
+  game->record(config_.recorder);
+  game->replay(config_.player);
+  if (config_.player) config_.player->stopsWhenOver(game.get());
+  game_ = game;
   game_->attachDisplay(make<Vdisplay>());
   game_->setSize(config_.gameWidth, config_.gameHeight);
   traceState();
@@ -45,22 +59,48 @@ HeadlessRunner::~HeadlessRunner() {
 
 int HeadlessRunner::run() {
   if (config_.maxMs == 0) stop();
-  if (game_->isRunning()) game_->run();
+  if (gameRunning()) game_->run();
   return error_.empty() ? 0 : 1;
 }
 
 void HeadlessRunner::advanced() {
-  while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && game_->isRunning())
+  while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && gameRunning())
     deliver(config_.script[nextEvent_++]);
   traceState();
-  if (onFrame && game_->isRunning()) onFrame(*this);
+  if (config_.timing) noteTimes();
+  if (onFrame && gameRunning()) onFrame(*this);
   if (config_.maxMs >= 0 && nowMs() >= config_.maxMs) stop();
 }
+
+// The runner's own look at the stop flag: asked through the game's
+// isRunning, from inside its sleep, the question would count as one of the
+// game's in a recording, and a replay (with another script) asks it a
+// different number of times.
+bool HeadlessRunner::gameRunning() { return game_->Golf::isRunning(); }
 
 void HeadlessRunner::traceState() {
   if (game_->state == lastState_) return;
   lastState_ = game_->state;
   if (config_.trace) std::fprintf(config_.trace, "%lld state %d\n", static_cast<long long>(nowMs()), lastState_);
+}
+
+void HeadlessRunner::noteTimes() {
+  auto note = [this](const char* what) {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(config_.timing, "timing %s %lld\n", what,
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fflush(config_.timing);
+  };
+  // The frame is shown once the game has asked for a repaint of it.
+  if (!firstFrameNoted_ && device_.repaintCount() > 0) {
+    firstFrameNoted_ = true;
+    note("first-frame");
+  }
+  if (!menuNoted_ && game_->state == StateMenu && game_->gameMenu && game_->gameMenu->hasParent() &&
+      device_.repaintCount() > 0) {
+    menuNoted_ = true;
+    note("menu");
+  }
 }
 
 void HeadlessRunner::deliver(const ScriptEvent& event) {
@@ -71,7 +111,7 @@ void HeadlessRunner::deliver(const ScriptEvent& event) {
     case ScriptEvent::Tap: tap(event.x, event.y); break;
     case ScriptEvent::Resize: resize(event.x, event.y); break;
     case ScriptEvent::Screenshot:
-      if (!screenshot(event.text)) {
+      if (!screenshot(event.text, event.x ? config_.scale : 1)) {
         error_ = "line " + std::to_string(event.line) + ": " + error_;
         stop();
       }
@@ -113,13 +153,24 @@ void HeadlessRunner::tap(int32_t x, int32_t y) {
 
 void HeadlessRunner::resize(int32_t width, int32_t height) { game_->setSize(width, height); }
 
-bool HeadlessRunner::screenshot(const std::string& path) {
+bool HeadlessRunner::screenshot(const std::string& path, int scale) {
   int32_t w = game_->getWidth(), h = game_->getHeight();
   if (w <= 0 || h <= 0 || game_->frameBuffer.length < static_cast<int64_t>(w) * h) {
     error_ = "screenshot " + path + ": the game has no picture yet";
     return false;
   }
-  if (!writePng(path, game_->frameBuffer.data, w, h)) {
+  const int32_t* pixels = game_->frameBuffer.data;
+  std::vector<int32_t> enlarged;
+  if (scale > 1) {
+    enlarged.resize(static_cast<size_t>(w) * scale * h * scale);
+    for (int32_t y = 0; y < h * scale; ++y)
+      for (int32_t x = 0; x < w * scale; ++x)
+        enlarged[static_cast<size_t>(y) * w * scale + x] = pixels[(y / scale) * w + x / scale];
+    pixels = enlarged.data();
+    w *= scale;
+    h *= scale;
+  }
+  if (!writePng(path, pixels, w, h)) {
     error_ = "screenshot: cannot write " + path;
     return false;
   }
@@ -150,14 +201,61 @@ int runHeadless(const ShellOptions& options) {
   int scale = pixelScale(options, options.windowWidth);
   config.gameWidth = options.windowWidth / scale;
   config.gameHeight = options.windowHeight / scale;
+  config.scale = scale;
   config.pocketPC = options.pocketPC;
   config.programFolder = dataFolder(options.dataDir, executableFolder());
   config.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   config.maxMs = options.maxMs;
   config.trace = options.trace ? stdout : nullptr;
-  HeadlessRunner runner(std::move(config));
-  int status = runner.run();
-  if (status != 0) std::fprintf(stderr, "tolvane: %s: %s\n", options.scriptPath.c_str(), runner.error().c_str());
+  config.timing = options.timing ? stderr : nullptr;
+
+  std::unique_ptr<ReplayRecorder> recorder;
+  std::unique_ptr<ReplayPlayer> player;
+  ReplaySaveFolder replaySaves;
+  if (!options.recordPath.empty()) {
+    recorder = std::make_unique<ReplayRecorder>();
+    std::string error;
+    if (!recorder->open(options.recordPath, &error)) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    config.recorder = recorder.get();
+  }
+  if (!options.replayPath.empty()) {
+    std::string error;
+    player = openReplay(options.replayPath, &error);
+    if (!player) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    for (const ScriptEvent& event : config.script) {
+      if (event.kind != ScriptEvent::Screenshot && event.kind != ScriptEvent::Quit) {
+        std::fprintf(stderr, "tolvane: %s: line %d: a replay takes its input from the recording; its script may only "
+                     "take screenshots and quit\n", options.scriptPath.c_str(), event.line);
+        return 2;
+      }
+    }
+    if (!replaySaves.make(player->start(), &error)) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    config.gameWidth = player->start().gameWidth;
+    config.gameHeight = player->start().gameHeight;
+    config.pocketPC = player->start().pocketPC;
+    config.saveFolder = replaySaves.path();
+    config.player = player.get();
+  }
+  int status = 0;
+  {
+    HeadlessRunner runner(std::move(config));
+    status = runner.run();
+    if (status != 0) std::fprintf(stderr, "tolvane: %s: %s\n", options.scriptPath.c_str(), runner.error().c_str());
+  }
+  if (recorder) {
+    recorder->finish();
+    if (recorder->failed()) status = status ? status : 1;
+  }
+  if (player && !reportReplayEnd(*player, options.replayPath)) status = status ? status : 1;
   std::fflush(stdout);
   return status;
 }

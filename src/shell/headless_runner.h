@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,30 @@
 #include "runtime/object.h"
 #include "shell/headless_device.h"
 #include "shell/headless_script.h"
+#include "shell/replay_player.h"
+#include "shell/replay_recorder.h"
+#include "shell/session_device.h"
 
 struct HeadlessConfig {
   int gameWidth = 240;
   int gameHeight = 320;
+  int scale = 1;  // screen pixels a game pixel is wide in the window's picture
   bool pocketPC = false;
   std::string programFolder;  // the data files
   std::string saveFolder;     // the saved game
   std::vector<ScriptEvent> script;
   int64_t maxMs = -1;              // stop after this many virtual ms; -1: when the script quits
   std::FILE* trace = nullptr;      // state changes and sound cues, one line each; null: none
+  // At most one of these, owned by the caller. Recording starts with the
+  // saved game in saveFolder; a replay takes the game size, the device kind
+  // and every input from the player, and the script adds only screenshots
+  // and the quit, at the recorded session's times.
+  ReplayRecorder* recorder = nullptr;
+  ReplayPlayer* player = nullptr;
+  // "timing first-frame T" when the first frame has been shown and "timing
+  // menu T" when the menu first has, T the wall clock in microseconds since
+  // 1970 (the virtual waits take no wall time); null: none.
+  std::FILE* timing = nullptr;
 };
 
 // Owns the game and the headless device for one run; the device is
@@ -55,26 +70,35 @@ class HeadlessRunner {
   void type(const std::string& text);  // every character pressed and released at once
   void tap(int32_t x, int32_t y);      // game pixels
   void resize(int32_t width, int32_t height);
-  // The framebuffer's colours as a PNG; false (and error()) when it cannot be written.
-  bool screenshot(const std::string& path);
+  // The framebuffer's colours as a PNG, each game pixel scale x scale pixels
+  // (the picture a window shows at that scale); false (and error()) when it
+  // cannot be written.
+  bool screenshot(const std::string& path, int scale = 1);
   void stop();
 
  private:
   void advanced();
   void deliver(const ScriptEvent& event);
   void traceState();
+  bool gameRunning();
+  void noteTimes();
 
   HeadlessConfig config_;
   HeadlessDevice device_;
+  std::unique_ptr<SessionDevice> session_;  // in front of device_ while recording or replaying
   Ref<Golf> game_;
   size_t nextEvent_ = 0;
   int lastState_ = -1;
+  bool firstFrameNoted_ = false;
+  bool menuNoted_ = false;
   std::string error_;
 };
 
 struct ShellOptions;
 
 // tolvane --headless: reads the script (a file, or standard input for "-"),
-// runs the game with it and returns the exit status: 0 after a normal run,
-// 1 when an event failed, 2 when the script cannot be read or has a bad line.
+// runs the game with it (recording it, or replaying a recording) and returns
+// the exit status: 0 after a normal run, 1 when an event failed, a replay
+// went out of step or the recording could not be written, 2 when the script
+// or the replay cannot be read or is bad, or the recording cannot be made.
 int runHeadless(const ShellOptions& options);

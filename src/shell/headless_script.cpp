@@ -120,17 +120,18 @@ ParsedScript parseScript(const std::string& text) {
       e.kind = ScriptEvent::Resize;
       e.x = static_cast<int>(w);
       e.y = static_cast<int>(h);
-    } else if (verb == "screenshot") {
+    } else if (verb == "screenshot" || verb == "window-screenshot") {
       e.kind = ScriptEvent::Screenshot;
+      e.x = verb == "window-screenshot";
       e.text = restOfLine(line, 2);
-      if (e.text.empty()) return fail("screenshot wants a file name");
+      if (e.text.empty()) return fail(verb + " wants a file name");
     } else if (verb == "quit") {
       if (!args.empty()) return fail("quit takes nothing after it");
       e.kind = ScriptEvent::Quit;
     } else if (verb.empty()) {
       return fail("a time needs an event after it");
     } else {
-      return fail("unknown event '" + verb + "' (key, release, press, text, tap, resize, screenshot, quit)");
+      return fail("unknown event '" + verb + "' (key, release, press, text, tap, resize, screenshot, window-screenshot, quit)");
     }
     parsed.events.push_back(e);
   }

@@ -10,7 +10,8 @@ struct ScriptEvent {
   int64_t timeMs = 0;  // virtual milliseconds since the start of the run
   Kind kind = Quit;
   int code = 0;        // Press, Release: the game key code
-  int x = 0, y = 0;    // Tap: game pixels; Resize: the new game size
+  int x = 0, y = 0;    // Tap: game pixels; Resize: the new game size;
+                       // Screenshot: x is 1 for the window's picture (each game pixel scale x scale)
   std::string text;    // Type: the characters; Screenshot: the PNG's path
   int line = 0;        // where it was written, for messages
 };

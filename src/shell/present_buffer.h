@@ -29,6 +29,18 @@ class PresentBuffer {
   // Window thread: when something is pending, calls upload(pixels, width,
   // height, region) with the lock held and clears the pending region. The
   // window is told afresh by the next capture. Returns whether it uploaded.
+  // Window thread: the whole frame, pending or not (a window that lost its
+  // pixels shows them all again); clears the pending region too.
+  template <class Upload>
+  bool takeAll(Upload&& upload) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    posted_ = false;
+    if (width_ <= 0 || height_ <= 0) return false;
+    upload(pixels_.data(), width_, height_, PixelRect{0, 0, width_, height_});
+    pending_ = PixelRect{};
+    return true;
+  }
+
   template <class Upload>
   bool takePending(Upload&& upload) {
     std::lock_guard<std::mutex> hold(mutex_);

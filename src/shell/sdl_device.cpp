@@ -13,7 +13,11 @@ void SdlDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t
 }
 
 bool SdlDevice::playSound(const char* name) {
-  return sound_.play(programFolder() + (name ? name : ""));
+  // Built in a string kept from cue to cue: once it has grown to a path's
+  // length, starting a cue allocates nothing.
+  soundPath_.assign(programFolder());
+  soundPath_ += name ? name : "";
+  return sound_.play(soundPath_);
 }
 
 bool SdlDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/device.h"
 #include "shell/frame_source.h"
@@ -40,4 +41,5 @@ class SdlDevice : public Device {
   FrameSource frameSource_;
   PresentBuffer present_;
   SoundPlayer sound_;  // used on the game thread only
+  std::string soundPath_;  // the last cue's file; game thread only
 };

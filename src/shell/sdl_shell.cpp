@@ -10,6 +10,7 @@
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
 #include "shell/sdl_input.h"
+#include "shell/session_golf.h"
 #include "shell/window_icon.h"
 
 SdlShell::~SdlShell() {
@@ -17,7 +18,9 @@ SdlShell::~SdlShell() {
   // The controllers, the window and the audio device go before SDL itself does.
   gamepads_.close();
   window_.reset();
+  if (game_) game_->releaseScene();
   game_ = Ref<Golf>();
+  session_.reset();
   device_.reset();
   if (sdlStarted_) SDL_Quit();
 }
@@ -26,10 +29,33 @@ int SdlShell::start(const ShellOptions& options) {
   std::string programFolder = dataFolder(options.dataDir, executableFolder());
   std::string saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   if (!saveFolder.empty() && saveFolder.back() != '/') saveFolder += '/';
-
-  if (!lock_.acquire(instanceLockPath(saveFolder))) {
+  ShellOptions windowOptions = options;
+  if (!options.replayPath.empty()) {
+    std::string error;
+    player_ = openReplay(options.replayPath, &error);
+    if (!player_ || !replaySaves_.make(player_->start(), &error)) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    replayPath_ = options.replayPath;
+    saveFolder = replaySaves_.path();
+    // A window that shows the recorded game at the scale asked for, else doubled.
+    windowOptions.scale = options.scale > 0 ? options.scale : 2;
+    windowOptions.windowWidth = player_->start().gameWidth * windowOptions.scale;
+    windowOptions.windowHeight = player_->start().gameHeight * windowOptions.scale;
+    windowOptions.pocketPC = player_->start().pocketPC;
+  } else if (!lock_.acquire(instanceLockPath(saveFolder))) {
     std::fprintf(stderr, "tolvane: already running\n");
     return 0;
+  }
+  if (!options.recordPath.empty()) {
+    recorder_ = std::make_unique<ReplayRecorder>();
+    std::string error;
+    if (!recorder_->open(options.recordPath, &error)) {
+      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+      return 2;
+    }
+    recordPath_ = options.recordPath;
   }
 
   // Without X or Wayland, SDL would only fall back to drivers that show
@@ -57,7 +83,7 @@ int SdlShell::start(const ShellOptions& options) {
     return 1;
   }
   std::string error;
-  if (!window_->open(options, &error)) {
+  if (!window_->open(windowOptions, &error)) {
     std::fprintf(stderr, "tolvane: %s; use --headless to run without a window\n", error.c_str());
     return 1;
   }
@@ -70,15 +96,49 @@ int SdlShell::start(const ShellOptions& options) {
   }
   SDL_StartTextInput();
 
-  device_ = std::make_unique<SdlDevice>(options.pocketPC, presentEvent_);
+  device_ = std::make_unique<SdlDevice>(windowOptions.pocketPC, presentEvent_);
   device_->setProgramFolder(programFolder);
   device_->setSaveFolder(saveFolder);
-  installDevice(device_.get());
-
-  game_ = make<Golf>();
+  int gameWidth = player_ ? player_->start().gameWidth : window_->gameWidth();
+  int gameHeight = player_ ? player_->start().gameHeight : window_->gameHeight();
+  Ref<SessionGolf> session = make<SessionGolf>();
+  if (recorder_ || player_) {
+    session_ = std::make_unique<SessionDevice>(*device_, recorder_.get(), player_.get());
+    installDevice(session_.get());
+  } else {
+    installDevice(device_.get());
+  }
+  if (recorder_) {
+    recorder_->begin(sessionStart(gameWidth, gameHeight, windowOptions.pocketPC, saveFolder));
+    session->record(recorder_.get());
+  }
+  Golf* game = session.get();
+  if (player_) {
+    ignoredInput_ = make<Viewport>();
+    session->replay(player_.get());
+    player_->stopsWhenOver(game);
+    // The recording's own pace: each clock reading waits until as much real
+    // time has passed since the first one as had in the session.
+    session_->replaySleeps = false;
+    session_->onReplayClock = [game, startTicks = uint64_t{0}, started = false](int64_t sessionMs) mutable {
+      uint64_t now = SDL_GetTicks64();
+      if (!started) {
+        startTicks = now - static_cast<uint64_t>(sessionMs);
+        started = true;
+      }
+      constexpr uint64_t kLongestWait = 20;  // so that closing the window stops a long wait soon
+      uint64_t due = startTicks + static_cast<uint64_t>(sessionMs);
+      while (now < due && !game->stopped.load(std::memory_order_acquire)) {
+        SDL_Delay(static_cast<Uint32>(std::min(due - now, kLongestWait)));
+        now = SDL_GetTicks64();
+      }
+    };
+  }
+  game_ = session;
+  // Counts are not atomic: this handle goes before the game thread starts.
+  session = nullptr;
   game_->attachDisplay(make<Vdisplay>());
-  game_->setSize(window_->gameWidth(), window_->gameHeight());
-  Golf* game = game_.get();
+  game_->setSize(gameWidth, gameHeight);
   device_->setFrameSource([game] {
     FrameView view;
     view.width = game->getWidth();
@@ -88,7 +148,7 @@ int SdlShell::start(const ShellOptions& options) {
       view.pixels = game->frameBuffer.data;
     return view;
   });
-  gameThread_ = SDL_CreateThread(&SdlShell::runGame, "game", game);
+  gameThread_ = SDL_CreateThread(&SdlShell::runGame, "game", this);
   if (!gameThread_) {
     std::fprintf(stderr, "tolvane: cannot start the game thread: %s\n", SDL_GetError());
     return 1;
@@ -96,8 +156,18 @@ int SdlShell::start(const ShellOptions& options) {
   return -1;
 }
 
-int SdlShell::runGame(void* game) {
-  static_cast<Golf*>(game)->run();
+int SdlShell::runGame(void* shellPointer) {
+  SdlShell* shell = static_cast<SdlShell*>(shellPointer);
+  shell->game_->run();
+  if (shell->player_) {
+    // The last frame stays in the window until it is closed.
+    if (shell->player_->over()) {
+      if (!reportReplayEnd(*shell->player_, shell->replayPath_)) shell->replayFailed_.store(true);
+      std::printf("tolvane: the replay is over; close the window to end\n");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
   // The game ended by itself: nothing more to show, so the window closes too.
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -117,10 +187,10 @@ bool SdlShell::handle(const SDL_Event& event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         window_->resized();
         game_->setSize(window_->gameWidth(), window_->gameHeight());
-        window_->present(device_->presentBuffer());
+        window_->exposed(device_->presentBuffer());
         break;
       case SDL_WINDOWEVENT_EXPOSED:
-        window_->present(device_->presentBuffer());
+        window_->exposed(device_->presentBuffer());
         break;
       case SDL_WINDOWEVENT_CLOSE:
         return false;
@@ -129,13 +199,16 @@ bool SdlShell::handle(const SDL_Event& event) {
     }
     return true;
   }
-  if (gamepads_.deliver(event, *game_, static_cast<int64_t>(SDL_GetTicks64()))) return true;
-  input_.deliver(event, *game_, window_->layout());
+  Viewport& input = player_ ? *ignoredInput_ : *game_;
+  if (gamepads_.deliver(event, input, static_cast<int64_t>(SDL_GetTicks64()))) return true;
+  input_.deliver(event, input, window_->layout());
   if (input_.takeFullscreenToggle()) window_->toggleFullscreen();
   return true;
 }
 
-void SdlShell::tick() { gamepads_.repeat(*game_, static_cast<int64_t>(SDL_GetTicks64())); }
+void SdlShell::tick() {
+  gamepads_.repeat(player_ ? *ignoredInput_ : *game_, static_cast<int64_t>(SDL_GetTicks64()));
+}
 
 int SdlShell::loop() {
   SDL_Event event;
@@ -150,7 +223,11 @@ int SdlShell::loop() {
     tick();
   }
   finish();
-  return 0;
+  int status = 0;
+  if (recorder_ && recorder_->failed()) status = 1;
+  if (recorder_ && !recorder_->failed()) std::printf("tolvane: the session is recorded in %s\n", recordPath_.c_str());
+  if (replayFailed_.load()) status = 1;
+  return status;
 }
 
 void SdlShell::finish() {
@@ -159,6 +236,7 @@ void SdlShell::finish() {
     SDL_WaitThread(gameThread_, nullptr);
     gameThread_ = nullptr;
   }
+  if (recorder_) recorder_->finish();
   if (game_) game_->releaseScene();
   if (device_) installDevice(nullptr);
 }

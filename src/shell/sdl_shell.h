@@ -3,12 +3,16 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 
 #include "game/golf.h"
 #include "runtime/object.h"
 #include "shell/gamepad_input.h"
 #include "shell/instance_lock.h"
+#include "shell/replay_player.h"
+#include "shell/replay_recorder.h"
+#include "shell/session_device.h"
 #include "shell/sdl_input.h"
 #include "shell/sdl_device.h"
 #include "shell/sdl_window.h"
@@ -27,6 +31,13 @@ class SdlShell {
   // the game (title state, sized), and the game thread. -1 when the game is
   // running; otherwise the exit status to end with at once (a message has
   // been printed).
+  //
+  // With --record the session is written to the replay file as it is
+  // played. With --replay the game plays the recording back at its own pace
+  // in a window of its size, on a save folder of its own (so it takes no
+  // single-instance lock and touches no saved game); the window's input
+  // reaches nothing but the fullscreen chords, and the last frame stays in
+  // the window when the replay is over.
   int start(const ShellOptions& options);
 
   // The window thread's handling of one event: input to the game, sizes to
@@ -37,8 +48,9 @@ class SdlShell {
   void tick();
 
   // The event loop, until the window is closed or the game exits; then the
-  // game is stopped and its thread joined. Returns the exit status, 0. It
-  // waits for events, but never past a held stick's next repeat.
+  // game is stopped and its thread joined. Returns the exit status: 0, or 1
+  // when a replay went out of step or the recording could not be written.
+  // It waits for events, but never past a held stick's next repeat.
   int loop();
 
   Golf& game() { return *game_; }
@@ -46,8 +58,9 @@ class SdlShell {
   long presentCount() const { return presentCount_; }
 
  private:
-  // The game thread's body: the game loop, then the window is asked to close.
-  static int runGame(void* game);
+  // The game thread's body (of this shell): the game loop, then the window
+  // is asked to close; after a replay it stays open on the last frame.
+  static int runGame(void* shell);
   void finish();
 
   InstanceLock lock_;
@@ -55,6 +68,15 @@ class SdlShell {
   Uint32 presentEvent_ = 0;
   std::unique_ptr<SdlDevice> device_;
   std::unique_ptr<SdlWindow> window_ = std::make_unique<SdlWindow>();
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<ReplayPlayer> player_;
+  std::string replayPath_;
+  std::string recordPath_;
+  std::atomic<bool> replayFailed_{false};  // set by the game thread when its replay went out of step
+  ReplaySaveFolder replaySaves_;
+  std::unique_ptr<SessionDevice> session_;  // in front of device_ while recording or replaying
+  // Replaying, the window's input goes here, where nothing reads it.
+  Ref<Viewport> ignoredInput_;
   Ref<Golf> game_;
   InputRouter input_;
   GamepadInput gamepads_;

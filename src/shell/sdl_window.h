@@ -19,7 +19,8 @@ class SdlWindow {
   ~SdlWindow();
 
   // Creates the resizable, hi-DPI-aware window "Tolvane" (fullscreen at the
-  // desktop's resolution with --fullscreen) and its renderer, and fixes the
+  // desktop's resolution with --fullscreen), takes its own surface or, on a
+  // hi-DPI screen, makes a renderer for it, and fixes the
   // pixel scale from the drawable's width once (later sizes never change it).
   // Window thread, after SDL's video is up. False with a one-line reason.
   bool open(const ShellOptions& options, std::string* error);
@@ -38,10 +39,14 @@ class SdlWindow {
   void toggleFullscreen();
   bool isFullscreen() const;
 
-  // Window thread: uploads what the game thread left pending into the
-  // streaming texture and shows the whole game picture, scaled with nearest
-  // neighbours; the rest of the window stays black.
+  // Window thread: shows what the game thread left pending, scaled with
+  // nearest neighbours; the rest of the window stays black. On an ordinary
+  // screen the pixels go straight into the window's own surface and only the
+  // changed rectangle is sent to the screen; on a hi-DPI screen they go
+  // through a streaming texture and the renderer shows the whole picture.
   void present(PresentBuffer& frames);
+  // The window was uncovered: shows all of the picture again.
+  void exposed(PresentBuffer& frames);
 
   // Window thread: draws the picture again and reads the window's pixels
   // back as 0x00RRGGBB (for tests and screenshots of the window).
@@ -55,9 +60,16 @@ class SdlWindow {
  private:
   // The whole game picture into the back buffer, the rest black.
   void draw();
+  // The surface path of present: rows of the region scaled into the surface.
+  void presentToSurface(PresentBuffer& frames, bool everything);
+  void copyScaled(const int32_t* pixels, int32_t width, PixelRect region);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // null on the surface path
+  // The window's own pixels (owned by SDL), fetched again after each size
+  // change; null until then.
+  SDL_Surface* surface_ = nullptr;
+  bool surfaceHasAlpha_ = false;  // ARGB8888: the top byte is set opaque
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;

@@ -71,6 +71,7 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
     if (name == "--size") {
       if ((ok = takeValue()) && !(ok = parseSize(value, &o.windowWidth, &o.windowHeight)))
         parsed.error = "--size wants WIDTHxHEIGHT, not '" + value + "'";
+      o.sizeGiven = true;
     } else if (name == "--scale") {
       int64_t n = 0;
       if ((ok = takeValue()) && !(ok = parseInt(value, 1, kMaxScale, &n)))
@@ -81,9 +82,14 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
       if ((ok = takeValue()) && !(ok = parseInt(value, 0, INT32_MAX, &n)))
         parsed.error = "--max-ms wants a whole number of milliseconds, not '" + value + "'";
       o.maxMs = n;
-    } else if (name == "--data" || name == "--save-dir" || name == "--script") {
+    } else if (name == "--data" || name == "--save-dir" || name == "--script" || name == "--record" ||
+               name == "--replay") {
       if ((ok = takeValue()) && !(ok = !value.empty())) parsed.error = name + " needs a value";
-      (name == "--data" ? o.dataDir : name == "--save-dir" ? o.saveDir : o.scriptPath) = value;
+      (name == "--data"       ? o.dataDir
+       : name == "--save-dir" ? o.saveDir
+       : name == "--script"   ? o.scriptPath
+       : name == "--record"   ? o.recordPath
+                              : o.replayPath) = value;
     } else if (name == "--fullscreen") {
       ok = flag(&o.fullscreen);
     } else if (name == "--pocketpc") {
@@ -92,6 +98,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
       ok = flag(&o.headless);
     } else if (name == "--trace") {
       ok = flag(&o.trace);
+    } else if (name == "--timing") {
+      ok = flag(&o.timing);
     } else if (name == "--help" || name == "-h") {
       ok = flag(&o.help);
     } else if (name == "--version") {
@@ -104,10 +112,14 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
   }
   if (o.help || o.version) return parsed;
 
-  if (!o.headless && (!o.scriptPath.empty() || o.maxMs >= 0 || o.trace)) {
-    parsed.error = "--script, --max-ms and --trace need --headless";
-  } else if (o.headless && o.scriptPath.empty() && o.maxMs < 0) {
-    parsed.error = "--headless needs --script FILE or --max-ms N";
+  if (!o.headless && (!o.scriptPath.empty() || o.maxMs >= 0 || o.trace || o.timing)) {
+    parsed.error = "--script, --max-ms, --trace and --timing need --headless";
+  } else if (!o.recordPath.empty() && !o.replayPath.empty()) {
+    parsed.error = "--record and --replay cannot go together";
+  } else if (!o.replayPath.empty() && (o.sizeGiven || o.pocketPC)) {
+    parsed.error = "--replay takes the game's size and device kind from the recording: no --size or --pocketpc";
+  } else if (o.headless && o.scriptPath.empty() && o.maxMs < 0 && o.replayPath.empty()) {
+    parsed.error = "--headless needs --script FILE, --max-ms N or --replay FILE";
   } else if (o.headless && o.fullscreen) {
     parsed.error = "--fullscreen has no window to fill with --headless";
   } else {
@@ -129,10 +141,16 @@ const char* shellUsage() {
          "                  or PREFIX/share/tolvane for an installed PREFIX/bin/tolvane)\n"
          "  --save-dir DIR  folder of the saved game (default: $XDG_DATA_HOME/tolvane)\n"
          "  --pocketpc      behave as a touch-screen device (no key hints in the menus)\n"
-         "  --headless      no window and a virtual clock; needs --script or --max-ms\n"
+         "  --headless      no window and a virtual clock; needs --script, --max-ms or --replay\n"
          "  --script FILE   input events for --headless ('-' reads standard input)\n"
          "  --max-ms N      stop --headless after N virtual milliseconds\n"
          "  --trace         print state changes and sound cues (--headless)\n"
+         "  --record FILE   write a replay of the session to FILE while it is played\n"
+         "                  (in the window, or --headless from a script)\n"
+         "  --replay FILE   play a recorded session back exactly, in the window or\n"
+         "                  --headless (its script may only take screenshots and quit)\n"
+         "  --timing        print when the first frame and the menu were shown, in wall-clock\n"
+         "                  microseconds since 1970, on standard error (--headless)\n"
          "  --help          this text\n"
          "  --version       the version\n";
 }

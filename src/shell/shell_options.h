@@ -16,11 +16,15 @@ struct ShellOptions {
   bool pocketPC = false;
   bool headless = false;
   bool trace = false;
+  bool timing = false;  // wall-clock times of the first frame and the menu (--headless)
   bool help = false;
   bool version = false;
   std::string dataDir;     // empty: the executable's folder
   std::string saveDir;     // empty: the per-user data folder
   std::string scriptPath;  // "-" reads standard input
+  std::string recordPath;  // the replay file to write while playing
+  std::string replayPath;  // the replay file to play back
+  bool sizeGiven = false;  // --size was on the command line
   int64_t maxMs = -1;      // virtual milliseconds; -1 runs until the script quits
 };
 

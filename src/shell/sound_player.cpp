@@ -8,6 +8,7 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;  // about 23 ms: a cue starts without a noticeable lag
+constexpr size_t kVoicesReserved = 16;
 
 }  // namespace
 
@@ -37,6 +38,9 @@ bool SoundPlayer::openDevice() {
     openFailed_ = true;
     return false;
   }
+  // Room for many cues at once, so that starting one never grows the list
+  // (nor allocates) while the audio thread waits on the lock.
+  voices_.reserve(kVoicesReserved);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -91,6 +91,56 @@ TEST_F(EndToEnd, BadInputGivesOneLineAndStatusTwo) {
   EXPECT_NE(o.err.find("line 2: unknown key 'Enter'"), std::string::npos) << o.err;
 }
 
+TEST_F(EndToEnd, ARecordedRunReplaysToTheSameTraceAndScreenshot) {
+  std::string dir = ::testing::TempDir() + "tolvane-e2e-replay-" + std::to_string(getpid()) + "/";
+  mkdir(dir.c_str(), 0700);
+  std::string replay = dir + "run.tvr";
+  // New game, a turn and a look at the map.
+  Outcome recorded = runTolvane({"--headless", "--script", "-", "--trace", "--save-dir", saveDir, "--record", replay}, {},
+                                "3000 press enter\n4000 press left\n5000 press 7\n6000 screenshot " + dir +
+                                    "recorded.png\n6100 quit\n");
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  Outcome replayed = runTolvane({"--headless", "--replay", replay, "--script", "-", "--trace"}, {},
+                                "6000 screenshot " + dir + "replayed.png\n");
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.err, "");
+  EXPECT_NE(recorded.out.find(" state 4\n"), std::string::npos) << "the map never opened:\n" << recorded.out;
+  EXPECT_EQ(replayed.out, recorded.out);
+  std::string a = readAll(dir + "recorded.png"), b = readAll(dir + "replayed.png");
+  EXPECT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the replay's screenshot differs";
+}
+
+TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
+  std::string dir = ::testing::TempDir() + "tolvane-e2e-bad-replay-" + std::to_string(getpid()) + "/";
+  mkdir(dir.c_str(), 0700);
+  std::ofstream(dir + "damaged.tvr") << "TLVREPLY\x01\x03garbage";
+  std::ofstream(dir + "text.tvr") << "100 press enter\n";
+  std::ofstream(dir + "input.txt") << "100 press enter\n";
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--headless", "--replay", dir + "damaged.tvr"}, "damaged: chunk 0 at byte 9 fails its check"},
+      {{"--headless", "--replay", dir + "text.tvr"}, "not a Tolvane replay file"},
+      {{"--replay", dir + "missing.tvr"}, "missing.tvr: cannot be read"},
+      {{"--headless", "--max-ms", "10", "--record", dir + "no/such/folder.tvr"}, "cannot write the replay file"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = runTolvane(c.args);
+    EXPECT_EQ(o.status, 2) << ::testing::PrintToString(c.args) << ": " << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+  // A replay's input is the recording's.
+  Outcome recorded = runTolvane({"--headless", "--max-ms", "100", "--record", dir + "short.tvr", "--save-dir", saveDir});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  Outcome o = runTolvane({"--headless", "--replay", dir + "short.tvr", "--script", dir + "input.txt"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("line 1: a replay takes its input from the recording"), std::string::npos) << o.err;
+}
+
 TEST_F(EndToEnd, HelpAndVersion) {
   Outcome help = runTolvane({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "game/game_fixture.h"
 #include "png_read.h"
 #include "shell/key_mapping.h"
 
@@ -169,11 +170,70 @@ TEST(HeadlessRunner, TraceStartsInTheTitleState) {
   std::fclose(trace);
 }
 
+TEST(HeadlessRunner, AWindowScreenshotShowsEachGamePixelAtTheScale) {
+  std::string game = ::testing::TempDir() + "headless-game.png";
+  std::string window = ::testing::TempDir() + "headless-window.png";
+  HeadlessConfig config = configWith("1200 screenshot " + game + "\n1200 window-screenshot " + window + "\n1300 quit\n");
+  config.scale = 2;
+  HeadlessRunner runner(std::move(config));
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  RgbImage small, large;
+  ASSERT_TRUE(readPng(game, &small));
+  ASSERT_TRUE(readPng(window, &large));
+  ASSERT_EQ(small.width, 240);
+  ASSERT_EQ(large.width, 480);
+  ASSERT_EQ(large.height, 640);
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 480; ++x)
+      ASSERT_EQ(large.at(x, y), small.at(x / 2, y / 2)) << "window pixel " << x << ", " << y;
+  std::remove(game.c_str());
+  std::remove(window.c_str());
+}
+
 TEST(HeadlessRunner, AFailedScreenshotEndsTheRunAndNamesItsLine) {
   HeadlessRunner runner(configWith("# first\n1500 screenshot /nonexistent-folder/x.png\n3000 quit\n"));
   EXPECT_EQ(runner.run(), 1);
   EXPECT_EQ(runner.error().rfind("line 2: ", 0), 0u) << runner.error();
   EXPECT_LT(runner.nowMs(), 1500 + 16);
+}
+
+}  // namespace
+
+namespace {
+
+// The timing lines: the first frame, then the menu, each once, with
+// wall-clock stamps that do not go backwards and lie within the run.
+TEST(HeadlessRunner, TimingNotesTheFirstFrameAndTheMenuOnceEach) {
+  HeadlessConfig config = configWith("");
+  config.programFolder = TOLVANE_DATA_DIR;
+  config.maxMs = 3000;
+  std::FILE* timing = std::tmpfile();
+  ASSERT_NE(timing, nullptr);
+  config.timing = timing;
+  auto wallMicros = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  long long before = wallMicros();
+  {
+    HeadlessRunner runner(config);
+    ASSERT_EQ(runner.run(), 0) << runner.error();
+    game_fixture::dismantleGame(runner.game());
+  }
+  long long after = wallMicros();
+  std::rewind(timing);
+  char what[2][32] = {};
+  long long at[2] = {};
+  ASSERT_EQ(std::fscanf(timing, "timing %31s %lld\ntiming %31s %lld\n", what[0], &at[0], what[1], &at[1]), 4);
+  char extra[8];
+  EXPECT_EQ(std::fscanf(timing, "%7s", extra), EOF) << "a third line";
+  std::fclose(timing);
+  EXPECT_STREQ(what[0], "first-frame");
+  EXPECT_STREQ(what[1], "menu");
+  EXPECT_LE(before, at[0]);
+  EXPECT_LE(at[0], at[1]);
+  EXPECT_LE(at[1], after);
 }
 
 }  // namespace

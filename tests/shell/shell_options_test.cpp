@@ -56,16 +56,27 @@ TEST(ShellOptions, FlagsAndFolders) {
   EXPECT_EQ(p.options.dataDir, "/opt/golf");
   EXPECT_EQ(p.options.saveDir, "/tmp/s");
 
-  p = parseShellOptions(words("--headless --script run.txt --max-ms 60000 --trace"));
+  p = parseShellOptions(words("--headless --script run.txt --max-ms 60000 --trace --timing"));
   ASSERT_EQ(p.error, "");
   EXPECT_TRUE(p.options.headless);
   EXPECT_TRUE(p.options.trace);
+  EXPECT_TRUE(p.options.timing);
   EXPECT_EQ(p.options.scriptPath, "run.txt");
   EXPECT_EQ(p.options.maxMs, 60000);
 
   p = parseShellOptions(words("--headless --script -"));
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.scriptPath, "-");
+
+  // A window records and replays as well as a headless run; a headless
+  // replay needs no script.
+  p = parseShellOptions(words("--record=session.tvr --save-dir /tmp/s"));
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.recordPath, "session.tvr");
+  p = parseShellOptions(words("--headless --replay session.tvr --trace"));
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.replayPath, "session.tvr");
+  EXPECT_EQ(parseShellOptions(words("--replay session.tvr --scale 3")).error, "");
 
   EXPECT_TRUE(parseShellOptions(words("--help --bogus-later-is-not-read")).options.help);
   EXPECT_TRUE(parseShellOptions(words("--version")).options.version);
@@ -98,7 +109,13 @@ TEST(ShellOptions, BadCommandLinesNameTheProblem) {
       {"--pocketpc=1", "takes no value"},
       {"--script s.txt", "need --headless"},
       {"--trace", "need --headless"},
-      {"--headless", "needs --script FILE or --max-ms N"},
+      {"--timing", "need --headless"},
+      {"--headless", "needs --script FILE, --max-ms N or --replay FILE"},
+      {"--record", "--record needs a value"},
+      {"--replay=", "--replay needs a value"},
+      {"--record a.tvr --replay b.tvr", "cannot go together"},
+      {"--headless --replay a.tvr --size 240x320", "from the recording"},
+      {"--replay a.tvr --pocketpc", "from the recording"},
       {"--headless --max-ms 10 --fullscreen", "--fullscreen"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
-// measure_clubs.cpp -- plays every club at full power on flat fairway and flat rough and prints how far the ball carries and rolls.
+// measure_clubs.cpp -- plays every club on flat fairway and rough and prints how far the ball carries and rolls, the short-shot curves and the wind's push.
 #include <cstdio>
+#include <string>
 
 #include "course/build_course.h"
 #include "course/vector.h"
@@ -29,12 +30,14 @@ Ref<VpolyTerrain> flatCourse(const char* kind) {
 
 // Yards (map pixels) carried before the first touch of the ground and in
 // all until the ball rests (as the game judges rest), shot up the map from near its bottom edge.
-void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, double& total) {
+void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, double& total, Fixed crossWind = 0,
+          double* drift = nullptr) {
   Ref<Vphob> body = make<Vphob>();
   body->setTerrain(Ref<VpolyTerrain>(&course));
   const Fixed startX = 256 << 15, startZ = 500 << 15;
   body->setPosition(startX, course.heightAt(startX, startZ), startZ);
   launchShot(*body, club.nominal, club.angle, power, 0);
+  body->wind->x = crossWind;
   carry = -1;
   // At rest as the game judges it: 30 frames without moving 909 units.
   Fixed restAt = 0;
@@ -44,6 +47,7 @@ void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, 
     Fixed travelled = startZ - body->position->z;
     if (body->onGround && carry < 0) carry = travelled / 32768.0;
     total = travelled / 32768.0;
+    if (drift) *drift = (body->position->x - startX) / 32768.0;
     if (travelled - restAt >= 910 || restAt - travelled >= 910) {
       restAt = travelled;
       restFrames = 0;
@@ -53,10 +57,56 @@ void play(VpolyTerrain& course, const Club& club, int32_t power, double& carry, 
   }
 }
 
+// "measure_clubs curve": the total run of the wedge and the putter at every
+// power from 1 to 200 on flat fairway, rough and green: the table the round
+// bot (tools/bot/) plays its short shots and putts from.
+void printCurves() {
+  Ref<VpolyTerrain> grounds[] = {flatCourse("fairway"), flatCourse("rough"), flatCourse("green")};
+  std::printf("| power | PW fairway | PW rough | PW green | PT fairway | PT rough | PT green |\n|---|---|---|---|---|---|---|\n");
+  for (int32_t power = 1; power <= 200; ++power) {
+    std::printf("| %d |", power);
+    for (int club : {9, 10}) {
+      for (Ref<VpolyTerrain>& ground : grounds) {
+        double carry, total;
+        play(*ground, kClubs[club], power, carry, total);
+        std::printf(" %.2f |", total);
+      }
+    }
+    std::printf("\n");
+  }
+}
+
+// "measure_clubs wind": how far a wind straight across from the left, of
+// the HUD's strength 1 to 8 (the ball's wind is three times the strength),
+// pushes each club's shot to the right by the time it rests on flat
+// fairway, at full power and, for the wedge, at part of it.
+void printWind() {
+  Ref<VpolyTerrain> fairway = flatCourse("fairway");
+  std::printf("| club | power | total | drift at wind 2 | 4 | 8 |\n|---|---|---|---|---|---|\n");
+  for (int club = 0; club < 10; ++club) {
+    for (int32_t power : {200, 150, 100, 50}) {
+      if (club < 9 && power != 200) continue;
+      double carry, total, drift[3];
+      for (int w = 0; w < 3; ++w) play(*fairway, kClubs[club], power, carry, total, (2 << w) * 98304, &drift[w]);
+      play(*fairway, kClubs[club], power, carry, total);
+      std::printf("| %s | %d%% | %.1f | %.2f | %.2f | %.2f |\n", kClubs[club].label, power / 2, total, drift[0], drift[1],
+                  drift[2]);
+    }
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   gravity = kCourseGravity;
+  if (argc > 1 && std::string(argv[1]) == "curve") {
+    printCurves();
+    return 0;
+  }
+  if (argc > 1 && std::string(argv[1]) == "wind") {
+    printWind();
+    return 0;
+  }
   Ref<VpolyTerrain> fairway = flatCourse("fairway");
   Ref<VpolyTerrain> rough = flatCourse("rough");
   std::printf("| club | power | fairway carry | fairway total | rough carry | rough total |\n|---|---|---|---|---|---|\n");

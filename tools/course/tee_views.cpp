@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     image.height = kH;
     image.argb.resize(static_cast<size_t>(kW * kH));
     for (int32_t i = 0; i < kW * kH; ++i) image.argb[static_cast<size_t>(i)] = 0xFF000000u | (root->frameBuffer[i] & 0xFFFFFF);
+    // The tree links parent and child both ways: cut them, or it is never freed.
+    view->removeAllChildren();
+    root->removeAllChildren();
     std::string name = std::string(argv[2]) + "-" + std::to_string(hole + 1) + ".png", error;
     if (!writePng(name, image, error)) {
       std::fprintf(stderr, "tee_views: %s: %s\n", name.c_str(), error.c_str());

@@ -1,0 +1,386 @@
+// hole_session_test.cpp -- holes of the built course on the headless runner, played as a player would: hole 1 to the scorecard, a drive into water, a drive out of bounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/course_tables.h"
+#include "game_fixture.h"
+#include "shell/headless_runner.h"
+#include "shell/key_mapping.h"
+
+namespace {
+
+using game_fixture::shown;
+
+constexpr int32_t kFullPower = 0x640000;
+constexpr int32_t kAimStep = 128;
+// The key queue holds nine codes: turn by at most this many steps a frame.
+constexpr int kTurnsPerFrame = 8;
+
+// The real course files beside the built data, in a folder of the test's own.
+HeadlessConfig realCourseConfig(const std::string& name) {
+  HeadlessConfig config;
+  config.programFolder = game_fixture::dataFolder("hole-session-" + name, false);
+  for (const char* group : {"holes_1-3", "holes_13-15", "music", "swing", "hit", "water", "incup"}) {
+    std::filesystem::copy_file(std::filesystem::path(TOLVANE_DATA_DIR) / group,
+                               std::filesystem::path(config.programFolder) / group);
+  }
+  config.saveFolder = ::testing::TempDir() + "tolvane-hole-session-save-" + name + "/";
+  std::filesystem::remove_all(config.saveFolder);
+  std::filesystem::create_directories(config.saveFolder);
+  config.maxMs = 20 * 60 * 1000;
+  return config;
+}
+
+// The angle from the ball to a world point, as the launch reads aimAngle: 0 up the map, a quarter turn to the right.
+int32_t angleTo(Golf& g, Fixed x, Fixed z) {
+  double dx = (x - g.ballSprite->getWorldX()) / 32768.0;
+  double dz = (z - g.ballSprite->getWorldZ()) / 32768.0;
+  return static_cast<int32_t>(std::lround(std::atan2(dx, -dz) / (2 * M_PI) * 32768)) & 0x7FFF;
+}
+
+// The Left or Right keys that square the aim up to the angle, at most a
+// queue's worth; none once it is within half a step.
+std::string turnKeys(Golf& g, int32_t angle) {
+  int32_t off = (angle - g.aimAngle) & 0x7FFF;
+  if (off > 0x4000) off -= 0x8000;
+  int steps = (std::abs(off) + kAimStep / 2 - 1) / kAimStep;
+  return std::string(std::min(steps, kTurnsPerFrame), off > 0 ? '6' : '4');
+}
+
+// The power a player learns for each club: full for the long clubs, the
+// wedge in proportion to the 67 yards it runs at full power, the putter
+// about 3.3 a yard up to 15 yards (the course notes' measurements).
+int32_t powerFor(int32_t club, double yards) {
+  double power;
+  if (club < Golf::kPitchingWedge) {
+    power = 200;
+  } else if (club == Golf::kPitchingWedge) {
+    power = 200 * yards / 67.0;
+  } else {
+    power = yards <= 15 ? 50 * (yards + 0.5) / 15.0 : 150 * yards / 22.5;
+  }
+  if (power < 2) power = 2;
+  if (power > 200) power = 200;
+  return static_cast<int32_t>(power) << 15;
+}
+
+struct GameSize {
+  int width, height;
+};
+
+class HoleSession : public ::testing::TestWithParam<GameSize> {};
+
+TEST_P(HoleSession, HoleOnePlayedToTheCupEndsOnTheScorecard) {
+  const GameSize size = GetParam();
+  const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+  HeadlessConfig config = realCourseConfig("hole-1-" + name);
+  config.gameWidth = size.width;
+  config.gameHeight = size.height;
+  HeadlessRunner runner(std::move(config));
+  std::vector<std::string> cues;
+  runner.headlessDevice().onCue = [&](const std::string& cue) { cues.push_back(cue); };
+  enum Phase { WaitMenu, WaitAim, Turn, WaitMeter, WaitShot, Card, Done } phase = WaitMenu;
+  int32_t targetPower = 0;
+  int shots = 0;
+  std::string log;
+  runner.onFrame = [&](HeadlessRunner& r) {
+    Golf& g = r.game();
+    switch (phase) {
+      case WaitMenu:
+        if (g.gameMenu && g.gameMenu->hasParent()) {
+          r.type("N");
+          phase = WaitAim;
+        }
+        break;
+      case WaitAim:
+      case Turn:
+        if (g.state == StateScorecard) {
+          phase = Card;
+        } else if (g.state == StateAiming && g.aimHelp->hasParent()) {
+          // Square up to the pin, a step of the aim at a time.
+          std::string turns = turnKeys(g, angleTo(g, g.pinSprite->getWorldX(), g.pinSprite->getWorldZ()));
+          if (!turns.empty()) {
+            r.type(turns);
+            phase = Turn;
+            break;
+          }
+          double yards = std::hypot(g.pinSprite->getWorldX() - g.ballSprite->getWorldX(),
+                                    g.pinSprite->getWorldZ() - g.ballSprite->getWorldZ()) / 32766.0;
+          targetPower = powerFor(g.clubIndex, yards);
+          char line[64];
+          std::snprintf(line, sizeof line, "shot %d: %s from %.1f yards\n", shots + 1, shown(*g.hudClub).c_str(),
+                        yards);
+          log += line;
+          r.type("5");
+          phase = WaitMeter;
+        }
+        break;
+      case WaitMeter:
+        // A long club is stopped a step short of full, so the meter gives no slice.
+        if (g.state == StateSwingPower && g.swingPower >= std::min(targetPower, kFullPower - 0x10000)) {
+          r.type("5");
+          ++shots;
+          phase = WaitShot;
+        }
+        break;
+      case WaitShot:
+        if (g.state == StateScorecard) {
+          phase = Card;
+        } else if (g.state == StateAiming && g.strokes >= shots) {
+          phase = WaitAim;
+        }
+        break;
+      case Card:
+        // The card as the player sees it, written beside the test to look at.
+        r.screenshot(::testing::TempDir() + "tolvane-scorecard-" + name + ".png");
+        phase = Done;
+        r.stop();
+        break;
+      case Done:
+        break;
+    }
+  };
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  Golf& g = runner.game();
+  ASSERT_EQ(phase, Done) << "stopped in state " << g.state << " after " << shots << " shots\n" << log;
+  int32_t strokes = g.strokes;  // the shots and any penalty strokes
+  std::printf("hole 1 at %s in %d strokes (%d shots):\n%s", name.c_str(), strokes, shots, log.c_str());
+  EXPECT_TRUE(g.scorecard->hasParent());
+  EXPECT_EQ(g.holeIndex, 1) << "the game goes on at hole 2";
+  int32_t over = strokes - 4;
+  std::string hole = "Hole 1: " + std::string(over < 0 ? "-" : "+") + std::to_string(over < 0 ? -over : over);
+  EXPECT_EQ(shown(*g.cardHole), hole);
+  EXPECT_EQ(shown(*g.cardStrokes), "Strokes: " + std::to_string(strokes));
+  EXPECT_EQ(shown(*g.cardRound), "Round: " + hole.substr(8));
+  EXPECT_EQ(shown(*g.cardScore), "Score: " + std::to_string(strokes));
+  ASSERT_GE(cues.size(), 3u);
+  EXPECT_EQ(cues[cues.size() - 3], "hit");
+  EXPECT_EQ(cues[cues.size() - 2], "incup");
+  EXPECT_EQ(cues[cues.size() - 1], "music");
+  EXPECT_FALSE(g.ballSprite->hasParent()) << "the holed ball is off the course";
+  EXPECT_FALSE(g.mapBall->hasParent());
+  game_fixture::dismantleGame(g);
+}
+
+// The saved game that resumes at the hole.
+void saveHole(const std::string& folder, int32_t hole) {
+  std::FILE* f = std::fopen((folder + "tolvane").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const unsigned char bytes[6] = {static_cast<unsigned char>(hole), 0, 0, 0, 0, 0};
+  std::fwrite(bytes, 1, 6, f);
+  std::fclose(f);
+}
+
+TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainFromTheTee) {
+  const GameSize size = GetParam();
+  struct Case {
+    const char* name;
+    int32_t hole;
+    int32_t x, z;   // map pixels: where the drive is aimed
+    char club;      // its key in the club list
+    int32_t penaltyState;
+  };
+  const Case cases[] = {
+      {"water", 13, 163, 350, '9', StateWaterDrop},          // hole 14's pond, left of the line
+      {"out-of-bounds", 0, -31, 316, '1', StateMapView},     // hole 1, 45 degrees left off the map
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.name) + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(name);
+    HeadlessConfig config = realCourseConfig(name);
+    config.gameWidth = size.width;
+    config.gameHeight = size.height;
+    saveHole(config.saveFolder, c.hole);
+    HeadlessRunner runner(std::move(config));
+    enum Phase { WaitMenu, WaitAim, WaitClub, WaitMeter, WaitPenalty, WaitAimAgain, Done } phase = WaitMenu;
+    int framesInPenalty = 0;
+    std::string message;
+    bool mapShown = false;
+    runner.onFrame = [&](HeadlessRunner& r) {
+      Golf& g = r.game();
+      switch (phase) {
+        case WaitMenu:
+          if (g.gameMenu && g.gameMenu->hasParent()) {
+            r.type("R");
+            phase = WaitAim;
+          }
+          break;
+        case WaitAim:
+          if (g.state != StateAiming || !g.aimHelp->hasParent()) break;
+          if (std::string turns = turnKeys(g, angleTo(g, c.x << 15, c.z << 15)); !turns.empty()) {
+            r.type(turns);
+          } else if (g.clubIndex != static_cast<int32_t>(std::string("123456789").find(c.club))) {
+            r.type("1");
+            phase = WaitClub;
+          } else {
+            r.type("5");
+            phase = WaitMeter;
+          }
+          break;
+        case WaitClub:
+          if (g.clubList->hasParent()) {
+            r.type(std::string(1, c.club));
+            phase = WaitAim;
+          }
+          break;
+        case WaitMeter:
+          // Stopped a step short of full: no slice.
+          if (g.state == StateSwingPower && g.swingPower >= kFullPower - 0x20000) {
+            r.type("5");
+            phase = WaitPenalty;
+          }
+          break;
+        case WaitPenalty:
+          if (g.state == c.penaltyState && ++framesInPenalty == 20) {
+            // The screen the player looks at, written beside the test.
+            r.screenshot(::testing::TempDir() + "tolvane-" + name + ".png");
+            mapShown = g.mapView->hasParent() && !g.courseView->hasParent();
+            message = g.messageText && g.messageText->hasParent() ? shown(*g.messageText) : "";
+            if (c.penaltyState == StateMapView) r.type("5");  // any key leaves the map
+            phase = WaitAimAgain;
+          }
+          break;
+        case WaitAimAgain:
+          if (g.state == StateAiming && g.aimHelp->hasParent()) {
+            phase = Done;
+            r.stop();
+          }
+          break;
+        case Done:
+          break;
+      }
+    };
+    ASSERT_EQ(runner.run(), 0) << runner.error();
+    Golf& g = runner.game();
+    ASSERT_EQ(phase, Done) << "stopped in state " << g.state;
+    EXPECT_TRUE(mapShown) << "the penalty is shown on the map";
+    EXPECT_EQ(message, c.penaltyState == StateMapView ? "Out of bounds" : "") << "water has no message";
+    EXPECT_FALSE(g.messageText) << "gone with the map";
+    EXPECT_EQ(g.strokes, 2);
+    EXPECT_EQ(shown(*g.hudPar).substr(shown(*g.hudPar).size() - 1), "3") << "the stroke after the penalty";
+    EXPECT_EQ(g.ballSprite->getWorldX(), holeLayout(c.hole).teeX << 15);
+    EXPECT_EQ(g.ballSprite->getWorldZ(), holeLayout(c.hole).teeZ << 15) << "back on the tee";
+    EXPECT_TRUE(g.courseView->hasParent());
+    game_fixture::dismantleGame(g);
+  }
+}
+
+TEST(HoleSessionWithoutData, OutOfBoundsTheCupAndTheCardWorkWithNoFontNoImagesAndNoCourse) {
+  // No data file at all: texts measure 0, pictures have no size, the course is empty.
+  HeadlessConfig config;
+  config.programFolder = ::testing::TempDir() + "tolvane-hole-session-no-data/";
+  std::filesystem::remove_all(config.programFolder);
+  std::filesystem::create_directories(config.programFolder);
+  config.saveFolder = config.programFolder;
+  config.maxMs = 5 * 60 * 1000;
+  HeadlessRunner runner(std::move(config));
+  enum Phase { WaitMenu, AimOff, WaitMeter, WaitOut, WaitAim, Putt, WaitPutter, WaitPuttMeter, WaitCard, WaitHole2, Done };
+  Phase phase = WaitMenu;
+  bool messageShown = false, cardShown = false;
+  runner.onFrame = [&](HeadlessRunner& r) {
+    Golf& g = r.game();
+    bool aiming = g.state == StateAiming && g.aimHelp->hasParent();
+    switch (phase) {
+      case WaitMenu:
+        if (g.gameMenu && g.gameMenu->hasParent()) {
+          r.type("N");
+          phase = AimOff;
+        }
+        break;
+      case AimOff:
+        // West from the tee: the driver leaves the map 89 yards away.
+        if (!aiming) break;
+        if (std::string turns = turnKeys(g, 0x6000); !turns.empty()) {
+          r.type(turns);
+        } else {
+          r.type("5");
+          phase = WaitMeter;
+        }
+        break;
+      case WaitMeter:
+        if (g.state == StateSwingPower && g.swingPower >= kFullPower - 0x20000) {
+          r.type("5");
+          phase = WaitOut;
+        }
+        break;
+      case WaitOut:
+        if (g.state == StateMapView && g.messageText) {
+          messageShown = g.messageText->hasParent() && g.messageText->getWidth() == 0;
+          r.type("9");
+          phase = WaitAim;
+        }
+        break;
+      case WaitAim:
+        if (aiming) {
+          // A yard short of the pin, straight below it on the map.
+          Fixed px = g.pinSprite->getWorldX(), pz = g.pinSprite->getWorldZ() + (1 << 15);
+          g.ballSprite->setWorldPosition(px, g.course->heightAt(px, pz), pz);
+          g.aimAtPin();
+          phase = Putt;
+        }
+        break;
+      case Putt:
+        if (!aiming) break;
+        if (g.clubIndex != Golf::kPutter) {
+          r.type("1");
+          phase = WaitPutter;
+        } else if (std::string turns = turnKeys(g, 0); !turns.empty()) {
+          r.type(turns);
+        } else {
+          r.type("5");
+          phase = WaitPuttMeter;
+        }
+        break;
+      case WaitPutter:
+        if (g.clubList->hasParent()) {
+          r.type("*");
+          phase = Putt;
+        }
+        break;
+      case WaitPuttMeter:
+        if (g.state == StateSwingPower && g.swingPower >= (3 << 15)) {
+          r.type("5");
+          phase = WaitCard;
+        }
+        break;
+      case WaitCard:
+        if (g.state == StateScorecard) {
+          cardShown = g.scorecard->hasParent() && g.cardTitle->getWidth() == 0;
+          r.type("5");
+          phase = WaitHole2;
+        } else if (aiming) {
+          phase = Putt;  // short or past: putt again from where it lies
+        }
+        break;
+      case WaitHole2:
+        if (aiming) {
+          phase = Done;
+          r.stop();
+        }
+        break;
+      case Done:
+        break;
+    }
+  };
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  Golf& g = runner.game();
+  ASSERT_EQ(phase, Done) << "stopped in state " << g.state;
+  EXPECT_TRUE(messageShown) << "the out-of-bounds message, measuring nothing";
+  EXPECT_TRUE(cardShown) << "the card, its texts measuring nothing";
+  EXPECT_EQ(g.holeIndex, 1);
+  EXPECT_EQ(shown(*g.hudHole), "Hole 2");
+  EXPECT_TRUE(g.ballSprite->hasParent()) << "a new ball at the second tee";
+  game_fixture::dismantleGame(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HoleSession, ::testing::Values(GameSize{240, 320}, GameSize{480, 640}),
+                         [](const ::testing::TestParamInfo<GameSize>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace

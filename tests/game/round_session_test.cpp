@@ -1,0 +1,100 @@
+// round_session_test.cpp -- whole 18-hole rounds of the built course played by the round bot, with the male and the female golfer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bot/round_bot.h"
+
+namespace {
+
+constexpr int32_t kMostStrokesAHole = 12;
+constexpr int32_t kRoundAllowance = 36;  // the round stays within par + 36
+// Above par + 4 a hole is too hard for a sensible player: its course source wants mending.
+constexpr int32_t kHoleAllowance = 4;
+
+// The saved game's six bytes; empty when the file cannot be read.
+std::vector<unsigned char> savedBytes(const std::string& folder) {
+  std::vector<unsigned char> bytes;
+  std::FILE* f = std::fopen((folder + "tolvane").c_str(), "rb");
+  if (!f) return bytes;
+  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
+  std::fclose(f);
+  return bytes;
+}
+
+struct Golfer {
+  const char* name;
+  bool female;
+};
+
+class RoundSession : public ::testing::TestWithParam<Golfer> {};
+
+TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
+  const Golfer golfer = GetParam();
+  HeadlessConfig config;
+  config.programFolder = std::string(TOLVANE_DATA_DIR) + "/";  // the built course, art, fonts and sounds
+  config.saveFolder = ::testing::TempDir() + "tolvane-round-session-" + golfer.name + "/";
+  std::filesystem::remove_all(config.saveFolder);
+  std::filesystem::create_directories(config.saveFolder);
+  config.maxMs = 60 * 60 * 1000;  // an hour of game time: far more than a round takes
+  const std::string saveFolder = config.saveFolder;
+  const std::string shots = ::testing::TempDir() + "tolvane-round-" + golfer.name + "-";
+  HeadlessRunner runner(std::move(config));
+  RoundBot::Options options;
+  options.female = golfer.female;
+  RoundBot bot(runner, options);
+
+  int32_t roundSoFar = 0, parSoFar = 0, holesEnded = 0;
+  bot.onHoleEnd = [&](const BotHole& h) {
+    SCOPED_TRACE("hole " + std::to_string(h.hole));
+    EXPECT_EQ(h.hole, holesEnded + 1) << "the holes come in order";
+    ++holesEnded;
+    roundSoFar += h.strokes;
+    parSoFar += h.par;
+    EXPECT_GE(h.strokes, h.shots) << "every shot is a stroke, and penalties add to them";
+    EXPECT_LE(h.strokes, kMostStrokesAHole) << h.log;
+    EXPECT_LE(h.strokes, h.par + kHoleAllowance) << "too hard for a sensible player: mend its course source\n"
+                                                  << h.log;
+    int32_t over = roundSoFar - parSoFar;
+    EXPECT_EQ(h.round, std::string("Round: ") + (over < 0 ? "-" : "+") + std::to_string(over < 0 ? -over : over));
+    EXPECT_EQ(h.title == "Game Over", h.hole == Golf::kHoleCount) << h.title;
+    // The last card as the player sees it, written beside the test to look at.
+    if (h.hole == Golf::kHoleCount) runner.screenshot(shots + "game-over.png");
+    // The saved game already points at the next hole, with the round's strokes; after the last, a new round.
+    std::vector<unsigned char> saved = savedBytes(saveFolder);
+    ASSERT_EQ(saved.size(), 6u);
+    int32_t nextHole = h.hole == Golf::kHoleCount ? 0 : h.hole;
+    int32_t strokes = h.hole == Golf::kHoleCount ? 0 : roundSoFar;
+    EXPECT_EQ(saved[0] | saved[1] << 8, nextHole);
+    EXPECT_EQ(saved[2] | saved[3] << 8, strokes);
+    EXPECT_EQ(saved[4] | saved[5] << 8, golfer.female ? 2 : 0) << "sound on, and the golfer";
+    ASSERT_GE(h.cues.size(), 3u);
+    std::vector<std::string> last(h.cues.end() - 3, h.cues.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"hit", "incup", "music"}));
+  };
+
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  ASSERT_EQ(bot.error(), "");
+  ASSERT_TRUE(bot.finished()) << "stopped in state " << runner.game().state;
+  ASSERT_EQ(bot.rounds().size(), 1u);
+  const BotRound& round = bot.rounds()[0];
+  std::printf("the bot's round with the %s golfer (%.1f s of game time):\n%s", golfer.name,
+              static_cast<double>(runner.nowMs()) / 1000.0, formatRound(round).c_str());
+  ASSERT_EQ(round.holes.size(), static_cast<size_t>(Golf::kHoleCount));
+  EXPECT_EQ(round.par(), 72);
+  EXPECT_LE(round.strokes(), round.par() + kRoundAllowance);
+  EXPECT_TRUE(round.backAtTitle) << "after Game Over the title comes back, then the menu";
+  EXPECT_TRUE(runner.screenshot(shots + "title.png")) << runner.error();
+  Golf& g = runner.game();
+  EXPECT_EQ(g.state, StateMenu);
+  EXPECT_EQ(g.golferBaseFrame, golfer.female ? Golf::kFemaleBaseFrame : Golf::kMaleBaseFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golfers, RoundSession,
+                         ::testing::Values(Golfer{"male", false}, Golfer{"female", true}),
+                         [](const ::testing::TestParamInfo<Golfer>& info) { return std::string(info.param.name); });
+
+}  // namespace

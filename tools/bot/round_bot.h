@@ -1,0 +1,89 @@
+// round_bot.h -- a player for the headless runner: plays whole rounds by keys alone, reading only what is on the screen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/headless_runner.h"
+
+// One hole as the bot finished it, read off the scorecard.
+struct BotHole {
+  int32_t hole = 0;     // 1-18
+  int32_t par = 0;
+  int32_t strokes = 0;  // the card's "Strokes: N", penalties included
+  int32_t shots = 0;    // swings the bot played
+  std::string title;    // the card's title: "Par", "Score", "Game Over" ...
+  std::string round;    // the card's round line, "Round: +3"
+  std::vector<std::string> cues;  // the sound cues heard from the hole's start to its card
+  std::string log;      // one line a shot: club, distance, power
+};
+
+struct BotRound {
+  std::vector<BotHole> holes;
+  bool backAtTitle = false;  // the title screen came after the last card
+  int32_t strokes() const;
+  int32_t par() const;
+};
+
+// The bot sends keys through the runner and reads the state, the HUD and
+// the wind arrow, the menu's texts, the ball's place, the scorecard and the
+// sounds: what a player sees and hears. Like a player with the course's
+// card it knows each hole's tee, pin and first aim point (the hole table).
+// It sets nothing in the game.
+//
+// At each lie it keeps the game's aim and club, turns the aim into the wind
+// when the wind is up, and stops the power meter at the millisecond that
+// gives the power for the distance: to the aim point for a full club, to the
+// cup for the wedge and the putter.
+class RoundBot {
+ public:
+  struct Options {
+    bool female = false;       // picks the golfer on the menu first
+    int32_t rounds = 1;        // then plays this many rounds from "New game"
+    bool allowForWind = true;  // aims off into a cross wind
+    int32_t lookMs = 1000;     // how long it looks at each lie before it plays
+  };
+
+  // Takes over the runner's onFrame and its device's onCue.
+  RoundBot(HeadlessRunner& runner, Options options);
+
+  // Called on the scorecard, before the key that leaves it.
+  std::function<void(const BotHole&)> onHoleEnd;
+  // Called on the menu that follows a round's last card; 1 for the first round.
+  std::function<void(int32_t round)> onRoundEnd;
+
+  bool finished() const { return finished_; }
+  // Why the bot gave up (a hole that never ends, a screen it cannot read); empty when it did not.
+  const std::string& error() const { return error_; }
+  const std::vector<BotRound>& rounds() const { return rounds_; }
+
+ private:
+  enum Phase { OnMenu, TogglingGolfer, Aiming, Turning, WaitMeter, WaitShot, LeavingCard, WaitTitle };
+
+  void frame(HeadlessRunner& r);
+  void menuFrame(HeadlessRunner& r);
+  void planShot(HeadlessRunner& r);
+  void fail(HeadlessRunner& r, const std::string& why);
+
+  HeadlessRunner& runner_;
+  Options options_;
+  Phase phase_ = OnMenu;
+  std::vector<BotRound> rounds_;
+  BotHole hole_;             // the hole being played
+  int32_t club_ = 0;          // the club of the shot
+  double targetYards_ = 0;    // how far the shot should go
+  double shotFromX_ = 0, shotFromZ_ = 0, shotToX_ = 0, shotToZ_ = 0;  // the shot's line, world units
+  int64_t meterStartMs_ = -1;  // the meter's first frame; -1 before it
+  int64_t lastFrameMs_ = 0;
+  int64_t lieSeenMs_ = -1;     // when the lie's aiming screen first showed
+  bool leftAiming_ = false;  // the shot's swing has begun (the aiming screen was left)
+  int32_t turnsLeft_ = 0;    // aim steps still to send, negative to the left
+  std::string shotLine_;
+  bool finished_ = false;
+  std::string error_;
+};
+
+// The per-hole strokes of a round as a table, with par and the totals.
+std::string formatRound(const BotRound& round);
