@@ -99,13 +99,19 @@ TEST(Storm, ANewWindowSizeEveryFrameForAThousandFramesThenTheGamePlaysOn) {
   std::mt19937 sizes(1920128);
   std::uniform_int_distribution<int> side(kSmallestSide, kLargestSide);
   int stormed = 0;
-  bool framebufferMatched = true;
+  bool framebufferMatched = true, newGameTyped = false;
   WayBack back;
   runner.onFrame = [&](HeadlessRunner& r) {
     Golf& g = r.game();
-    // Into the game first, where the view from the tee is drawn at each size.
-    if (stormed == 0 && !(g.state == StateAiming && g.aimHelp->hasParent())) {
-      if (g.state == StateMenu && g.gameMenu->hasParent()) r.type("N");
+    // Half the storm on the menu (the title, its gradient and the menu laid
+    // out again at each size), half in the view from the tee, the dearest
+    // screen to draw at a new size.
+    bool onMenu = g.state == StateMenu && g.gameMenu->hasParent();
+    bool aiming = g.state == StateAiming && g.aimHelp->hasParent();
+    if (stormed == 0 && !onMenu) return;
+    if (stormed == kStormFrames / 2 && !aiming) {
+      if (onMenu && !newGameTyped) r.type("N");
+      newGameTyped = true;
       return;
     }
     if (stormed < kStormFrames) {
@@ -114,7 +120,7 @@ TEST(Storm, ANewWindowSizeEveryFrameForAThousandFramesThenTheGamePlaysOn) {
       framebufferMatched = framebufferMatched && g.frameBuffer.length == int64_t{g.getWidth()} * g.getHeight();
       r.resize(side(sizes), side(sizes));
       // Keys in between, as a player would go on playing while dragging.
-      if (stormed % 100 == 50) r.type(stormed % 200 == 50 ? "4" : "6");
+      if (stormed % 100 == 50 && aiming) r.type(stormed % 200 == 50 ? "4" : "6");
       if (++stormed == kStormFrames) r.resize(240, 320);
       return;
     }
