@@ -9,54 +9,18 @@
 
 #include "game/course_tables.h"
 #include "game_fixture.h"
+#include "watching_device.h"
 #include "swf/test_course.h"
 
 namespace {
 
-using game_fixture::GameOnHole;
 using game_fixture::shown;
+using game_fixture::WatchedGame;
 
 constexpr int32_t kFullPower = 0x640000;
 
-// A virtual clock that calls the test at every sleep (every frame, and
-// every strip of a wipe), and records the cues it is asked to play.
-class WatchingDevice : public Device {
- public:
-  int32_t currentTimeMillis() override { return now; }
-  void sleep(int32_t ms) override {
-    if (ms > 0) now += ms;
-    if (onSleep) onSleep();
-  }
-  void requestRepaint(int32_t, int32_t, int32_t, int32_t) override {}
-  bool playSound(const char* name) override {
-    cues.emplace_back(name);
-    return true;
-  }
-  bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
-  bool isPocketPC() override { return false; }
-
-  int32_t now = 0;
-  std::vector<std::string> cues;
-  std::function<void()> onSleep;
-};
-
-class BallOutcome : public GameOnHole {
+class BallOutcome : public WatchedGame {
  protected:
-  // Installed for the whole test: a table of cases tears its games down and starts new ones.
-  void SetUp() override { installDevice(&watcher); }
-  ~BallOutcome() override { installDevice(nullptr); }
-
-  // Hole h (0-17) of the built course files in place of the test course.
-  void startRealHole(int32_t hole) {
-    std::string group = holeGroupName(hole)->c_str();
-    std::filesystem::copy_file(std::filesystem::path(TOLVANE_DATA_DIR) / group,
-                               std::filesystem::path(device().programFolder()) / group,
-                               std::filesystem::copy_options::overwrite_existing);
-    game->loadedHoleGroup = nullptr;
-    game->holeIndex = hole;
-    game->startHole();
-  }
-
   // The ball on the ground at map pixel (x, z), the camera behind it looking
   // at the map point (tx, tz), with the club and power given.
   void placeBall(Fixed x, Fixed z, Fixed tx, Fixed tz, int32_t club, int32_t power) {
@@ -67,20 +31,6 @@ class BallOutcome : public GameOnHole {
     g.swingPower = power;
     g.windSpeed = 0;
   }
-
-  // Runs the game loop until done() holds (checked at every sleep) or the
-  // virtual minutes run out; the loop can be run again afterwards.
-  void runUntil(const std::function<bool()>& done, int32_t mostMs = 5 * 60 * 1000) {
-    int32_t end = watcher.now + mostMs;
-    watcher.onSleep = [&] {
-      if (done() || watcher.now > end) game->stop();
-    };
-    game->run();
-    watcher.onSleep = nullptr;
-    game->stopped.store(false);
-  }
-
-  WatchingDevice watcher;
 };
 
 // Hole 14 of the built course: a par 3 with a pond left of the line, 100

@@ -8,6 +8,7 @@
 
 #include "course/vphob.h"
 #include "engine/vtext.h"
+#include "game/course_tables.h"
 #include "game/golf.h"
 #include "runtime/device.h"
 
@@ -63,6 +64,20 @@ class GameOnHole : public ::testing::Test {
     device().setSaveFolder(savedSaveFolder);
     gravity = savedGravity;
     Vtext::setDefaultFont(savedFont);
+  }
+  // The built course file of the hole's group (h 0-17) into the game's data folder.
+  void copyBuiltGroup(int32_t hole) {
+    std::string group = holeGroupName(hole)->c_str();
+    std::filesystem::copy_file(std::filesystem::path(TOLVANE_DATA_DIR) / group,
+                               std::filesystem::path(device().programFolder()) / group,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  // Hole h (0-17) of the built course files in place of the test course.
+  void startRealHole(int32_t hole) {
+    copyBuiltGroup(hole);
+    game->loadedHoleGroup = nullptr;
+    game->holeIndex = hole;
+    game->startHole();
   }
   // Queues a key as the window would: pressed and let go.
   void press(int32_t code) {

@@ -9,62 +9,14 @@
 
 #include "game/course_tables.h"
 #include "game_fixture.h"
+#include "watching_device.h"
 
 namespace {
 
-using game_fixture::GameOnHole;
 using game_fixture::shown;
+using game_fixture::WatchedGame;
 
-class WatchingDevice : public Device {
- public:
-  int32_t currentTimeMillis() override { return now; }
-  void sleep(int32_t ms) override {
-    if (ms > 0) now += ms;
-    if (onSleep) onSleep();
-  }
-  void requestRepaint(int32_t, int32_t, int32_t, int32_t) override {}
-  bool playSound(const char* name) override {
-    cues.emplace_back(name);
-    return true;
-  }
-  bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
-  bool isPocketPC() override { return false; }
-
-  int32_t now = 0;
-  std::vector<std::string> cues;
-  std::function<void()> onSleep;
-};
-
-class Scoring : public GameOnHole {
- protected:
-  // Installed for the whole test: a table of cases tears its games down and starts new ones.
-  void SetUp() override { installDevice(&watcher); }
-  ~Scoring() override { installDevice(nullptr); }
-  // The built course file of the hole's group into the game's data folder.
-  void copyBuiltGroup(int32_t hole) {
-    std::string group = holeGroupName(hole)->c_str();
-    std::filesystem::copy_file(std::filesystem::path(TOLVANE_DATA_DIR) / group,
-                               std::filesystem::path(device().programFolder()) / group,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  // Hole h (0-17) of the built course files in place of the test course.
-  void startRealHole(int32_t hole) {
-    copyBuiltGroup(hole);
-    game->loadedHoleGroup = nullptr;
-    game->holeIndex = hole;
-    game->startHole();
-  }
-  void runUntil(const std::function<bool()>& done, int32_t mostMs = 5 * 60 * 1000) {
-    int32_t end = watcher.now + mostMs;
-    watcher.onSleep = [&] {
-      if (done() || watcher.now > end) game->stop();
-    };
-    game->run();
-    watcher.onSleep = nullptr;
-    game->stopped.store(false);
-  }
-  WatchingDevice watcher;
-};
+using Scoring = WatchedGame;
 
 TEST_F(Scoring, TheCardJudgesTheHoleAgainstItsPar) {
   startGame("titles");
