@@ -56,14 +56,14 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R 'Threads'
 
-# The loaders' fuzz targets (clang, libFuzzer with ASan and UBSan), the
-# replay file's among them, each run
-# for FUZZ_SECONDS from seeds the fuzz build itself makes.
-FUZZ_SECONDS ?= 30
+# The fuzz targets of every reader of outside input (clang, libFuzzer with
+# ASan and UBSan), the replay file's among them, each run for FUZZ_SECONDS
+# from seeds of our real files.
+FUZZ_SECONDS ?= 20
 fuzz:
 	@tools/install-deps.sh fuzz
 	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_replay replay_seed data
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_script fuzz_replay replay_seed data
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # The README's pictures in docs/screenshots/ (the menu, the first tee, its

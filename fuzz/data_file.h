@@ -28,6 +28,16 @@ inline const std::string& fuzzProgramFolder() {
   return folder;
 }
 
+// Puts a copy of one of the fuzz build's own data files (a font, the wind
+// arrow) into the program folder, for targets that read real data beside
+// the input.
+inline void copyBuiltFile(const char* name) {
+  std::error_code failed;
+  std::filesystem::copy_file(std::string(TOLVANE_FUZZ_DATA_DIR) + "/" + name, fuzzProgramFolder() + name,
+                             std::filesystem::copy_options::overwrite_existing, failed);
+  if (failed) std::abort();
+}
+
 // Replaces the data file name in the program folder with the input.
 inline void writeDataFile(const char* name, const uint8_t* data, size_t size) {
   std::string path = fuzzProgramFolder() + name;

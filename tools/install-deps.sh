@@ -2,13 +2,16 @@
 # install-deps.sh -- installs the Debian packages the build needs that are missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and stops.
 # With "fuzz" it adds the compiler the fuzz targets need; with "xvfb" the
-# virtual X server, key presser and timer of bench/whole_program.sh.
+# virtual X server, key presser and timer of bench/whole_program.sh. Xvfb,
+# xdotool and ImageMagick are also in the base list: the test of the real
+# window runs on a virtual X server.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libcairo2-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
+  libx11-dev xvfb xdotool imagemagick
 )
 if [[ "${1:-}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +72,26 @@ void pumpUntilTexture(SdlShell& shell, int w, int h) {
   }
 }
 
+// Whether the window shows the menu: its panel, teal at half opacity over
+// the title gradient, in the middle of the 480 x 640 window. Window thread.
+bool menuShown(SdlShell& shell) {
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  if (!shell.window().readBack(&shown, &w, &h) || w != 480 || h != 640) return false;
+  auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
+  int panel = 0;
+  for (int y = 300; y < 540; ++y) {
+    uint32_t behind = shown[static_cast<size_t>(y) * w + 10];  // the gradient beside the menu
+    for (int x = 140; x < 340; ++x) {
+      uint32_t p = shown[static_cast<size_t>(y) * w + x];
+      panel += std::abs(channel(p, 16) - channel(behind, 16) / 2) <= 2 &&
+               std::abs(channel(p, 8) - (channel(behind, 8) + 0x80) / 2) <= 2 &&
+               std::abs(channel(p, 0) - (channel(behind, 0) + 0x80) / 2) <= 2;
+    }
+  }
+  return panel > 5000;
+}
+
 TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1) << "the dummy-driver window did not open";
@@ -104,6 +128,122 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   EXPECT_EQ(shell.window().textureWidth(), 320) << "the game's new size never reached the window";
   EXPECT_EQ(shell.window().textureHeight(), 240);
 
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(shell.loop(), 0);
+  EXPECT_FALSE(shell.game().isRunning());
+}
+
+// The real game on SDL's offscreen driver for 20 s of wall time while
+// another thread floods the event queue with keys, clicks, motion and
+// resizes; under ThreadSanitizer this is the race check of the whole shell.
+TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherThread) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // SDL's own software renderer on plain memory: the offscreen driver would
+  // otherwise draw through Mesa, whose uninstrumented threads and JIT code
+  // the sanitizers cannot follow.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  SdlShell shell;
+  ASSERT_EQ(shell.start(options), -1) << "the offscreen window did not open";
+  // Window calls belong to the window thread: the flood asks for a resize
+  // with an event of its own, and the loop below carries it out, as a
+  // window system's resize would arrive.
+  const Uint32 resizeAsked = SDL_RegisterEvents(1);
+  ASSERT_NE(resizeAsked, static_cast<Uint32>(-1));
+  std::atomic<bool> flooding{true};
+  long pushed = 0;
+  std::thread flood([&] {
+    std::mt19937 random(20);
+    // Every key but the ones that could end the game from its menu (Escape,
+    // Enter and F1 on Exit): the game must run the whole time.
+    const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_F2, SDLK_SPACE, SDLK_0,
+                                SDLK_1,    SDLK_2,     SDLK_3,  SDLK_4,    SDLK_5,  SDLK_6,     SDLK_7,
+                                SDLK_8,    SDLK_9};
+    const char* texts[] = {"N", "1", "5", "7", "9", "S", "F", "R"};
+    while (flooding.load()) {
+      // About 5000 events a second; one in a hundred is about the window's
+      // size, F11 among them (each costs the window thread a whole present
+      // at the new size).
+      for (int burst = 0; burst < 5; ++burst) {
+        SDL_Event e{};
+        int kind = static_cast<int>(random() % 100);
+        if (kind < 40) {
+          SDL_Keycode k = keys[random() % std::size(keys)];
+          e = keyEvent(SDL_KEYDOWN, k);
+          SDL_PushEvent(&e);
+          e = keyEvent(SDL_KEYUP, k);
+        } else if (kind < 55) {
+          e.type = SDL_TEXTINPUT;
+          SDL_strlcpy(e.text.text, texts[random() % std::size(texts)], sizeof e.text.text);
+        } else if (kind < 75) {
+          // Clicks along the top, above where the menu's items are.
+          int x = static_cast<int>(random() % 480), y = static_cast<int>(random() % 180);
+          e = mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+          SDL_PushEvent(&e);
+          e = mouseEvent(SDL_MOUSEBUTTONUP, x, y);
+        } else if (kind < 99) {
+          e.type = SDL_MOUSEMOTION;
+          e.motion.x = static_cast<int>(random() % 1920);
+          e.motion.y = static_cast<int>(random() % 1920);
+        } else if (random() % 4 == 0) {
+          e = keyEvent(SDL_KEYDOWN, SDLK_F11);
+          SDL_PushEvent(&e);
+          e = keyEvent(SDL_KEYUP, SDLK_F11);
+        } else if (random() % 3 == 0) {
+          e.type = resizeAsked;
+          e.user.code = static_cast<Sint32>(256 + random() % (1920 - 256));
+          e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(256 + random() % (1920 - 256)));
+        } else {
+          // A window system repeats size notices; the window's size decides.
+          e.type = SDL_WINDOWEVENT;
+          e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        }
+        if (SDL_PushEvent(&e) > 0) pushed++;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  SDL_Event event;
+  bool open = true;
+  while (open && std::chrono::steady_clock::now() < end) {
+    if (!SDL_WaitEventTimeout(&event, 5)) continue;
+    if (event.type == resizeAsked) {
+      SDL_SetWindowSize(shell.window().window(), event.user.code,
+                        static_cast<int>(reinterpret_cast<intptr_t>(event.user.data1)));
+      continue;
+    }
+    open = shell.handle(event);
+    shell.tick();
+  }
+  flooding = false;
+  flood.join();
+  ASSERT_TRUE(open) << "the window closed under the flood";
+  EXPECT_GT(pushed, 10000) << "hardly a flood";
+  EXPECT_TRUE(shell.game().isRunning());
+
+  // Afterwards it answers as ever: frames still reach the window, and a
+  // new size reaches the game. What the flood left queued goes first (an
+  // F11 among it would switch fullscreen on again); SDL_PollEvent stops at
+  // a marker of each pump, so the queue is counted.
+  for (long left = 1000000; left > 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+       --left) {
+    if (SDL_PollEvent(&event) && event.type != resizeAsked) {
+      ASSERT_TRUE(shell.handle(event));
+    }
+  }
+  SDL_SetWindowFullscreen(shell.window().window(), 0);
+  pump(shell, 200);
+  long presents = shell.presentCount();
+  SDL_SetWindowSize(shell.window().window(), 640, 480);
+  // (Up to 20 s: on a loaded machine the flood may have left the game in a
+  // swing or a loading screen, and a sanitized build is slow.)
+  for (int i = 0; i < 4; ++i) pumpUntilTexture(shell, 320, 240);
+  EXPECT_EQ(shell.window().textureWidth(), 320) << "in state " << shell.game().state;
+  EXPECT_EQ(shell.window().textureHeight(), 240);
+  EXPECT_GT(shell.presentCount(), presents) << "no frame reached the window after the flood";
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
@@ -200,8 +340,9 @@ TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
   if (index < 0) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
   // The pad is announced and opened, and the game is past its loading screen
   // (which drops the keys typed meanwhile) and on the menu.
+  // The game's scene belongs to the game thread: the window's pixels tell.
   pump(shell, 50);
-  for (int i = 0; i < 100 && !(shell.game().gameMenu && shell.game().gameMenu->hasParent()); ++i) pump(shell, 50);
+  for (int i = 0; i < 100 && !menuShown(shell); ++i) pump(shell, 50);
   pump(shell, 100);
   SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
   ASSERT_NE(pad, nullptr) << "the shell did not open the plugged-in pad";

@@ -1,0 +1,245 @@
+// data_faults_test.cpp -- the built program with one data file missing, empty, cut, replaced by noise or bit-flipped: it still plays a hole.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "png_read.h"
+#include "program_run.h"
+#include "shell/sound_player.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_run::Outcome;
+
+enum Fault { Intact, Missing, Empty, CutAtHalf, RandomBytes, FlippedBits };
+const char* const kFaultNames[] = {"Intact", "Missing", "Empty", "CutAtHalf", "RandomBytes", "FlippedBits"};
+
+// Every file the game reads: the data files beside the program, and the
+// saved game in the save folder.
+const char* const kGameFiles[] = {"golf.bin",  "f10.bin",     "f13.bin",     "f16.bin",     "arrow",
+                                  "holes_1-3", "holes_4-6",   "holes_7-9",   "holes_10-12", "holes_13-15",
+                                  "holes_16-18", "help.txt"};
+const char* const kSoundFiles[] = {"music", "swing", "hit", "water", "incup"};
+constexpr const char* kSavedGame = "tolvane";
+// Hole 3 next, 9 strokes so far, sound on, the male golfer.
+const std::vector<uint8_t> kSavedImage = {0x02, 0x00, 0x09, 0x00, 0x00, 0x00};
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Damages the file in place, the same way on every run (the noise is seeded
+// by the file's name and the fault).
+void damage(const fs::path& path, Fault fault) {
+  if (fault == Intact) return;
+  if (fault == Missing) {
+    fs::remove(path);
+    return;
+  }
+  std::vector<uint8_t> bytes = readBytes(path);
+  std::string name = path.filename().string();
+  std::seed_seq seed(name.begin(), name.end());
+  std::mt19937 noise(seed);
+  noise.discard(static_cast<unsigned long long>(fault));
+  switch (fault) {
+    case Empty:
+      bytes.clear();
+      break;
+    case CutAtHalf:
+      bytes.resize(bytes.size() / 2);
+      break;
+    case RandomBytes:
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>(noise());
+      break;
+    case FlippedBits:
+      for (int i = 0; i < 5 && !bytes.empty(); ++i) bytes[noise() % bytes.size()] ^= static_cast<uint8_t>(1u << (noise() % 8));
+      break;
+    default:
+      break;
+  }
+  writeBytes(path, bytes);
+}
+
+// Only the game files' table needs the program's path.
+bool haveBinary() { return !program_run::binary().empty(); }
+
+// The game size at which the game reads this font: each screen size loads one of the three.
+std::pair<int, int> gameSizeFor(const std::string& file) {
+  if (file == "f10.bin") return {176, 208};
+  if (file == "f13.bin") return {240, 300};
+  return {240, 320};
+}
+
+// Pixels of a screenshot band (whole width, rows from top to bottom per cent
+// of the height) with more red than floor: the title picture's lettering
+// and the menu's text have it, the blue gradient behind them and the teal
+// panel never do.
+int redPixels(const RgbImage& image, int topPercent, int bottomPercent, int floor) {
+  int count = 0;
+  for (int y = image.height * topPercent / 100; y < image.height * bottomPercent / 100; ++y) {
+    for (int x = 0; x < image.width; ++x) count += ((image.at(x, y) >> 16) & 0xff) > floor;
+  }
+  return count;
+}
+// The title's cream lettering in the top fifth; the menu's items (the
+// unselected ones a light grey-blue) below the title picture, or the help
+// text where the menu was.
+int titlePixels(const RgbImage& image) { return redPixels(image, 5, 25, 0xb0); }
+int menuTextPixels(const RgbImage& image) { return redPixels(image, 60, 100, 0x60); }
+
+struct FaultCase {
+  std::string file;
+  Fault fault;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.file << " " << kFaultNames[c.fault]; }
+
+std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
+  std::string name;
+  for (char c : info.param.file) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name + "_" + kFaultNames[info.param.fault];
+}
+
+std::vector<FaultCase> cases(const char* const* files, size_t count, bool withIntact) {
+  std::vector<FaultCase> all;
+  if (withIntact) all.push_back({"none", Intact});
+  for (size_t i = 0; i < count; ++i) {
+    for (Fault f : {Missing, Empty, CutAtHalf, RandomBytes, FlippedBits}) all.push_back({files[i], f});
+  }
+  return all;
+}
+
+class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  void SetUp() override {
+    if (!haveBinary()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
+    std::string name = caseName(::testing::TestParamInfo<FaultCase>(GetParam(), 0));
+    root = fs::path(::testing::TempDir()) / ("tolvane-faults-" + name);
+    fs::remove_all(root);
+    data = root / "data";
+    save = root / "save";
+    fs::create_directories(data);
+    fs::create_directories(save);
+    for (const char* file : kGameFiles) fs::copy_file(fs::path(TOLVANE_DATA_DIR) / file, data / file);
+    writeBytes(save / kSavedGame, kSavedImage);
+  }
+  void TearDown() override {
+    if (!HasFailure() && !root.empty()) fs::remove_all(root);
+  }
+  fs::path root, data, save;
+};
+
+// Start-up to the menu and a screenshot of it, the help viewer (a
+// screenshot, a page down and up, a key to close it), then the game (New
+// game, or Resume game when the saved game is the file under test), the
+// hole's first aim, one swing at about half power, the ball flown to rest,
+// then quit.
+TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
+  const FaultCase& c = GetParam();
+  bool savedGame = c.file == kSavedGame;
+  fs::path target = savedGame ? save / kSavedGame : data / c.file;
+  damage(target, c.fault);
+  std::vector<uint8_t> damaged = fs::exists(target) ? readBytes(target) : std::vector<uint8_t>();
+
+  auto [w, h] = gameSizeFor(c.file);
+  fs::path menuShot = root / "menu.png", helpShot = root / "help.png";
+  std::ofstream(root / "script.txt") << "1500 screenshot " << menuShot.string() << "\n"
+                                     << "1550 text H\n1700 screenshot " << helpShot.string() << "\n"
+                                     << "1750 press down\n1800 press up\n1850 text x\n"
+                                     << (savedGame ? "2000 text R\n" : "2000 text N\n")
+                                     << "5000 press 5\n5800 press 5\n30000 quit\n";
+  Outcome o = program_run::runTolvane({"--headless", "--script", (root / "script.txt").string(), "--trace", "--size",
+                                       std::to_string(w) + "x" + std::to_string(h), "--data", data.string(),
+                                       "--save-dir", save.string()});
+  ASSERT_EQ(o.status, 0) << "exit status (-1: killed or crashed)\n" << o.err;
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
+  // The states of the way through, in the trace: menu, hole start, aiming,
+  // the power meter, the ball in play.
+  for (const char* state : {" state 9\n", " state 2\n", " state 6\n", " state 11\n", " state 0\n"})
+    EXPECT_NE(o.out.find(state), std::string::npos) << "never reached" << state << o.out;
+
+  // What the player sees of the damage.
+  RgbImage menu;
+  ASSERT_TRUE(readPng(menuShot.string(), &menu));
+  bool gone = c.fault == Missing || c.fault == Empty;
+  if (c.file == "golf.bin" && gone) {
+    EXPECT_EQ(titlePixels(menu), 0) << "no image library, no title picture";
+  } else if (c.fault == Intact) {
+    EXPECT_GT(titlePixels(menu), 100) << "the title picture's lettering";
+  }
+  bool fontUnderTest = c.file == "f10.bin" || c.file == "f13.bin" || c.file == "f16.bin";
+  if (fontUnderTest && gone) {
+    EXPECT_EQ(menuTextPixels(menu), 0) << "no font, no text on the menu";
+  } else if (c.fault == Intact) {
+    EXPECT_GT(menuTextPixels(menu), 50) << "the menu's text";
+  }
+  // The help viewer in place of the menu: the help's text fills the screen;
+  // without the file the viewer is empty.
+  RgbImage help;
+  ASSERT_TRUE(readPng(helpShot.string(), &help));
+  if (c.file == "help.txt" && gone) {
+    EXPECT_EQ(menuTextPixels(help), 0) << "no help file, an empty help viewer";
+  } else if (c.fault == Intact) {
+    EXPECT_GT(menuTextPixels(help), 50) << "the help text";
+  }
+  // The options: a saved game shorter than six bytes leaves the defaults
+  // (sound on, so the menu's music plays); a whole one, however damaged,
+  // sets sound off by its flags' bit 0.
+  bool soundOn = true;
+  if (savedGame && damaged.size() >= 6) soundOn = (damaged[4] & 1) == 0;
+  EXPECT_EQ(o.out.find(" sound music\n") != std::string::npos, soundOn) << o.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFiles, DamagedDataFile,
+                         ::testing::ValuesIn(cases(kGameFiles, std::size(kGameFiles), true)), caseName);
+INSTANTIATE_TEST_SUITE_P(SavedGame, DamagedDataFile, ::testing::ValuesIn(cases(&kSavedGame, 1, false)), caseName);
+
+// A headless run records its cues and never opens a sound file: the window's
+// player reads them, so each damaged cue goes through it (on SDL's dummy
+// audio driver) and plays or stays silent without harm.
+class DamagedSoundFile : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DamagedSoundFile, ThePlayerTakesItAndPlaysOnOrStaysSilent) {
+  const FaultCase& c = GetParam();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-sound-faults-" + caseName({c, 0}));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::path cue = folder / c.file;
+  fs::copy_file(fs::path(TOLVANE_DATA_DIR) / c.file, cue);
+  damage(cue, c.fault);
+  {
+    SoundPlayer player;
+    EXPECT_TRUE(player.play(cue.string())) << "a damaged file is no reason to give up on sound";
+    EXPECT_TRUE(player.play(cue.string()));
+    // A cue without its file never sounds; the others are whatever the
+    // decoder made of them.
+    if (c.fault == Missing || c.fault == Empty) {
+      EXPECT_EQ(player.playingCount(), 0);
+    }
+    EXPECT_LE(player.playingCount(), 2);
+    // Mixed for a moment on the audio thread, then dropped with the player.
+    SDL_Delay(30);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundFiles, DamagedSoundFile,
+                         ::testing::ValuesIn(cases(kSoundFiles, std::size(kSoundFiles), false)), caseName);
+
+}  // namespace
