@@ -156,11 +156,13 @@ TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherT
   long pushed = 0;
   std::thread flood([&] {
     std::mt19937 random(20);
-    // Every key but the ones that could end the game from its menu (Escape,
-    // Enter and F1 on Exit): the game must run the whole time.
-    const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_F2, SDLK_SPACE, SDLK_0,
-                                SDLK_1,    SDLK_2,     SDLK_3,  SDLK_4,    SDLK_5,  SDLK_6,     SDLK_7,
-                                SDLK_8,    SDLK_9};
+    // Every key but the ones that could end the game from its menu: the game
+    // must run the whole time. Escape, Enter and F1 are left out, and so are
+    // Up and Down, which would walk the menu's highlight round to Exit, where
+    // any click off the items would choose it (the clicks below never reach
+    // Exit itself, the lowest item).
+    const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_F2, SDLK_SPACE, SDLK_0, SDLK_1, SDLK_2,
+                                SDLK_3,    SDLK_4,     SDLK_5,  SDLK_6,     SDLK_7, SDLK_8, SDLK_9};
     const char* texts[] = {"N", "1", "5", "7", "9", "S", "F", "R"};
     while (flooding.load()) {
       // About 5000 events a second; one in a hundred is about the window's
