@@ -26,14 +26,14 @@ constexpr CourseGroup kGroups[] = {
     {"holes_13-15", {{75, 447}, {191, 252}, {289, 460}}}, {"holes_16-18", {{90, 402}, {165, 152}, {442, 457}}},
 };
 
-// The game's three screen sizes.
+// The game's three screen sizes, each with the camera the game gives it:
+// the eye over the ground and the horizon row.
 struct Size {
   int32_t w, h;
+  Fixed eye;
+  int32_t horizon;
 };
-constexpr Size kSizes[] = {{240, 320}, {480, 640}, {320, 240}};
-
-// The game's eye over the ball's ground (about 3.1 units).
-constexpr Fixed kEyeHeight = 101028;
+constexpr Size kSizes[] = {{240, 320, 101028, 160}, {480, 640, 141986, 420}, {320, 240, 101028, 80}};
 
 std::vector<uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,9 +54,9 @@ TEST(CourseViewFromTheTees, FullRedrawsMatchTheMarchAsDefined) {
         Ref<Vterrain> view = make<Vterrain>(size.w, size.h, true);
         view->terrain = course;
         view->groundTextures = textures;
-        view->setHorizon(size.h / 2);
+        view->setHorizon(size.horizon);
         view->setSky(static_cast<int32_t>(0xFF005995u), static_cast<int32_t>(0xFF3399FFu));
-        view->placeOnGround(group.tees[hole][0] << 15, kEyeHeight, group.tees[hole][1] << 15);
+        view->placeOnGround(group.tees[hole][0] << 15, size.eye, group.tees[hole][1] << 15);
         IntArray expected(size.w * size.h);
         IntArray actual(size.w * size.h);
         for (int32_t direction = 0; direction < 9; ++direction) {
