@@ -33,6 +33,10 @@ constexpr int32_t kSurfaceOutside = 7;
 // had a course has one fill (0) and a flat height map of zeros.
 class VpolyTerrain : public Vpolyn {
  public:
+  // The first coordinate (Fixed, as unsigned) whose cell has no right or
+  // lower neighbour in the map: cell 255.
+  static constexpr uint32_t kOutsideCoordinate = static_cast<uint32_t>(kHeightMapSide - 1) << 16;
+
   VpolyTerrain();
 
   // Two blurTranspose passes: heights into scratch, then back, so the map is
@@ -70,10 +74,11 @@ class VpolyTerrain : public Vpolyn {
   // heightAt on a map given by its cells and its outside height, so that
   // the course view's march can hold both in registers.
   static Fixed heightAtCells(const uint8_t* cells, Fixed outside, Fixed x, Fixed z) {
-    uint32_t cx = static_cast<uint32_t>(x >> 16);
-    uint32_t cz = static_cast<uint32_t>(z >> 16);
-    if (cx > 254 || cz > 254) return outside;
-    const uint8_t* cell = cells + cx + (cz << 8);
+    // Taken as unsigned, a negative coordinate is beyond cell 254 too.
+    uint32_t ux = static_cast<uint32_t>(x);
+    uint32_t uz = static_cast<uint32_t>(z);
+    if (ux >= kOutsideCoordinate || uz >= kOutsideCoordinate) return outside;
+    const uint8_t* cell = cells + (ux >> 16) + ((uz >> 8) & 0xFF00);
     // A flat cell: both rows alike, and each row's two bytes alike (in
     // either byte order), tested on two 16-bit reads.
     uint16_t upperRow;

@@ -351,6 +351,8 @@ void Vterrain::setSky(int32_t topColour, int32_t bottomColour) {
   }
   for (int32_t y = maxOf(n, 0); y < height; ++y) sky[y] = bottomColour;
   columnTop = ShortArray(width);
+  skyFrom = ShortArray(width);
+  skyTo = ShortArray(width);
 }
 
 void Vterrain::layout(int32_t parentX, int32_t parentY, int32_t parentScale) {
@@ -438,12 +440,11 @@ void Vterrain::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight
 
 void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int32_t l, int32_t t, int32_t r,
                            int32_t b) {
-  assert(terrain && columnTop.length >= r && sky.length >= b);
+  assert(terrain && columnTop.length >= r && skyFrom.length >= r && skyTo.length >= r && sky.length >= b);
   assert(l >= 0 && t >= 0 && l <= r && t <= b && (b - 1) * stride + r <= pixels.length);
   VpolyTerrain& ground = *terrain;
   Vilib* textures = groundTextures.get();
   int32_t* out = pixels.data;
-  const int32_t* skyRows = sky.data;
   const Fixed cosH = headingCos;
   const Fixed sinH = headingSin;
   const Fixed camX = worldX;
@@ -632,7 +633,34 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       march();
     }
     if (t == 0) columnTop[c] = static_cast<int16_t>(i);
-    int32_t skyEnd = kept ? lim : t;
-    for (int32_t y = i - 1; y >= skyEnd; --y) out[y * stride + c] = skyRows[y];
+    skyFrom[c] = static_cast<int16_t>(kept ? lim : t);
+    skyTo[c] = static_cast<int16_t>(i);
+  }
+  drawSky(out, stride, l, r);
+}
+
+void Vterrain::drawSky(int32_t* out, int32_t stride, int32_t l, int32_t r) {
+  if (l >= r) return;
+  const int32_t* skyRows = sky.data;
+  // The rows that are sky in every column are written a row at a time:
+  // down a column, each pixel is a cache line of its own, and from the tee
+  // most of the screen's top half is open sky.
+  int32_t sharedFrom = INT32_MIN;
+  int32_t sharedTo = INT32_MAX;
+  for (int32_t c = l; c < r; ++c) {
+    sharedFrom = maxOf(sharedFrom, skyFrom[c]);
+    sharedTo = minOf(sharedTo, skyTo[c]);
+  }
+  if (sharedFrom >= sharedTo) {
+    sharedFrom = INT32_MAX;
+    sharedTo = INT32_MAX;
+  }
+  for (int32_t y = sharedFrom; y < sharedTo; ++y) std::fill_n(out + y * stride + l, r - l, skyRows[y]);
+  // What is left in each column: above the shared rows and below them.
+  for (int32_t c = l; c < r; ++c) {
+    int32_t from = skyFrom[c];
+    int32_t to = skyTo[c];
+    for (int32_t y = minOf(to, sharedFrom) - 1; y >= from; --y) out[y * stride + c] = skyRows[y];
+    for (int32_t y = to - 1; y >= maxOf(from, sharedTo); --y) out[y * stride + c] = skyRows[y];
   }
 }

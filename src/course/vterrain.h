@@ -46,6 +46,9 @@ class Vterrain : public Viewport {
   // records each column's highest terrain row in columnTop.
   virtual void drawTerrain(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t,
                            int32_t r, int32_t b);
+  // The end of drawTerrain: the sky rows of columns l to r - 1 recorded in
+  // skyFrom and skyTo.
+  virtual void drawSky(int32_t* out, int32_t stride, int32_t l, int32_t r);
   virtual int32_t getHeading() { return heading; }
   // Turns the view toward the world point (x, z).
   virtual void lookAt(Fixed px, Fixed pz);
@@ -97,4 +100,9 @@ class Vterrain : public Viewport {
   // width entries: per column, the highest terrain row of the last drawing
   // that began at row 0 (the column's bottom when it showed only sky).
   ShortArray columnTop;
+  // width entries each, made with columnTop: per column, the sky rows
+  // [skyFrom, skyTo) the drawing in progress still has to write. The sky is
+  // written after the terrain, the rows every column shares a row at a time.
+  ShortArray skyFrom;
+  ShortArray skyTo;
 };

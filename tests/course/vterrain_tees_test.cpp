@@ -1,0 +1,91 @@
+// vterrain_tees_test.cpp -- the course view from every tee of the built course, at each game size, in eight directions, against the plain march.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "course/terrain_reference.h"
+#include "course/vpolyterrain.h"
+#include "course/vterrain.h"
+#include "swf/course_fixture.h"
+
+namespace {
+
+// The tees of the eighteen holes (map pixels), three to a course file, as
+// the hole table gives them.
+struct CourseGroup {
+  const char* file;
+  int32_t tees[3][2];
+};
+constexpr CourseGroup kGroups[] = {
+    {"holes_1-3", {{89, 436}, {178, 95}, {291, 461}}},   {"holes_4-6", {{89, 441}, {193, 150}, {282, 450}}},
+    {"holes_7-9", {{175, 449}, {272, 268}, {426, 444}}}, {"holes_10-12", {{88, 436}, {176, 196}, {447, 465}}},
+    {"holes_13-15", {{75, 447}, {191, 252}, {289, 460}}}, {"holes_16-18", {{90, 402}, {165, 152}, {442, 457}}},
+};
+
+// The game's three screen sizes, each with the camera the game gives it:
+// the eye over the ground and the horizon row.
+struct Size {
+  int32_t w, h;
+  Fixed eye;
+  int32_t horizon;
+};
+constexpr Size kSizes[] = {{240, 320, 101028, 160}, {480, 640, 141986, 420}, {320, 240, 101028, 80}};
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Full redraws, as after every camera move, from each tee in the eight
+// compass directions and one heading between them: every pixel, depth
+// byte and column top must be what the plain march gives.
+TEST(CourseViewFromTheTees, FullRedrawsMatchTheMarchAsDefined) {
+  Ref<Vilib> textures = course_fixture::groundTextures();
+  for (const CourseGroup& group : kGroups) {
+    std::vector<uint8_t> bytes = readFile(std::string(TOLVANE_DATA_DIR) + "/" + group.file);
+    ASSERT_FALSE(bytes.empty()) << group.file << " was not built into " << TOLVANE_DATA_DIR;
+    Ref<VpolyTerrain> course = course_fixture::loadCourse(bytes, textures);
+    for (int32_t hole = 0; hole < 3; ++hole) {
+      for (const Size& size : kSizes) {
+        Ref<Vterrain> view = make<Vterrain>(size.w, size.h, true);
+        view->terrain = course;
+        view->groundTextures = textures;
+        view->setHorizon(size.horizon);
+        view->setSky(static_cast<int32_t>(0xFF005995u), static_cast<int32_t>(0xFF3399FFu));
+        view->placeOnGround(group.tees[hole][0] << 15, size.eye, group.tees[hole][1] << 15);
+        IntArray expected(size.w * size.h);
+        IntArray actual(size.w * size.h);
+        for (int32_t direction = 0; direction < 9; ++direction) {
+          // 0x8000 is a full turn; the last heading lies off every axis.
+          view->setHeading(direction < 8 ? direction * 0x1000 : 0x5A3);
+          std::vector<int16_t> expectedTops(static_cast<size_t>(size.w), 0);
+          for (int32_t c = 0; c < size.w; ++c) view->columnTop[c] = 0;
+          terrain_reference::referenceTerrain(*view, expected, size.w, 0, 0, size.w, size.h, expectedTops);
+          view->drawTerrain(actual, size.w, size.h, 0, 0, size.w, size.h);
+          int32_t mismatches = 0;
+          int32_t first = -1;
+          for (int32_t k = 0; k < actual.length; ++k) {
+            if (actual[k] == expected[k]) continue;
+            if (first < 0) first = k;
+            ++mismatches;
+          }
+          int32_t topMismatches = 0;
+          for (int32_t c = 0; c < size.w; ++c) topMismatches += view->columnTop[c] != expectedTops[static_cast<size_t>(c)];
+          SCOPED_TRACE(std::string(group.file) + " hole " + std::to_string(hole + 1) + " at " +
+                       std::to_string(size.w) + " x " + std::to_string(size.h) + ", heading " +
+                       std::to_string(view->heading));
+          EXPECT_EQ(mismatches, 0) << "first at (" << first % size.w << ", " << first / size.w << "): " << std::hex
+                                   << (first >= 0 ? actual[first] : 0) << " for "
+                                   << (first >= 0 ? expected[first] : 0);
+          EXPECT_EQ(topMismatches, 0);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
