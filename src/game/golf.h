@@ -159,7 +159,7 @@ class Golf : public Viewport {
   // Wind (wind.cpp).
   virtual void updateWind();
 
-  // All game state, in the order of the design; handles are counted, every
+  // All game state; handles are counted, every
   // field not set by the constructor starts 0 or null.
   ByteArray settings;  // the saved-settings buffer, 6 bytes
   int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
