@@ -159,8 +159,8 @@ class Golf : public Viewport {
   // Wind (wind.cpp).
   virtual void updateWind();
 
-  // All game state; handles are counted, every
-  // field not set by the constructor starts 0 or null.
+  // All game state; handles are counted, every field not set by the
+  // constructor starts 0 or null.
   ByteArray settings;  // the saved-settings buffer, 6 bytes
   int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
   Fixed aimMarkerRun = 0;  // distance of the aim marker from the ball
