@@ -12,6 +12,7 @@ play: build
 	$(BUILD)/tolvane
 
 test: build
+	@tools/install-deps.sh test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Benchmarks: the time of each call and its share of the 16 ms frame.
@@ -44,6 +45,7 @@ uninstall:
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
+	@tools/install-deps.sh test
 	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	@# The asset tools run during the build, sanitized too; fontconfig (behind
 	@# Cairo's text) keeps its caches to the end, which is no leak of ours.

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # install-deps.sh -- installs the Debian packages the build needs that are missing.
 # As root it runs apt-get; otherwise it prints the exact line to run and stops.
-# With "fuzz" it adds the compiler the fuzz targets need; with "xvfb" the
-# virtual X server, key presser and timer of bench/whole_program.sh. Xvfb,
-# xdotool and ImageMagick are also in the base list: the test of the real
-# window runs on a virtual X server.
+# With "test" it adds what the tests run besides the build (the real window's
+# test drives the game on a virtual X server with xdotool and ImageMagick);
+# with "fuzz" the compiler the fuzz targets need; with "xvfb" the virtual X
+# server, key presser and timer of bench/whole_program.sh.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libcairo2-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
-  libx11-dev xvfb xdotool imagemagick
+  libx11-dev
 )
+if [[ "${1:-}" == test ]]; then
+  packages+=(xvfb xdotool imagemagick)
+fi
 if [[ "${1:-}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
