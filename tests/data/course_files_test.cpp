@@ -10,38 +10,15 @@
 
 #include "course/course_surface.h"
 #include "course/vpolyterrain.h"
+#include "course_holes.h"
 #include "swf/course_fixture.h"
 
 namespace {
 
-struct Hole {
-  int number, par;
-  const char* group;
-  int teeX, teeZ, pinX, pinZ, aimX, aimZ;
-};
-
-// The game's hole table.
-const Hole kHoles[] = {
-    {1, 4, "holes_1-3", 89, 436, 75, 76, 75, 76},          {2, 3, "holes_1-3", 178, 95, 187, 252, 187, 252},
-    {3, 5, "holes_1-3", 291, 461, 472, 56, 300, 167},      {4, 4, "holes_4-6", 89, 441, 94, 71, 94, 71},
-    {5, 3, "holes_4-6", 193, 150, 190, 332, 190, 332},     {6, 5, "holes_4-6", 282, 450, 459, 57, 303, 251},
-    {7, 4, "holes_7-9", 175, 449, 88, 134, 161, 202},      {8, 3, "holes_7-9", 272, 268, 279, 380, 279, 380},
-    {9, 5, "holes_7-9", 426, 444, 307, 61, 411, 304},      {10, 4, "holes_10-12", 88, 436, 92, 94, 92, 94},
-    {11, 3, "holes_10-12", 176, 196, 184, 386, 184, 386},  {12, 5, "holes_10-12", 447, 465, 236, 67, 427, 183},
-    {13, 4, "holes_13-15", 75, 447, 150, 138, 90, 215},    {14, 3, "holes_13-15", 191, 252, 190, 428, 203, 432},
-    {15, 5, "holes_13-15", 289, 460, 462, 62, 288, 169},   {16, 4, "holes_16-18", 90, 402, 84, 97, 84, 97},
-    {17, 3, "holes_16-18", 165, 152, 175, 385, 175, 388},  {18, 5, "holes_16-18", 442, 457, 199, 56, 452, 216},
-};
-const char* const kGroups[] = {"holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"};
-
-std::vector<uint8_t> readData(const std::string& name) {
-  std::vector<uint8_t> bytes;
-  std::FILE* f = std::fopen((std::string(TOLVANE_DATA_DIR) + "/" + name).c_str(), "rb");
-  if (!f) return bytes;
-  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
-  std::fclose(f);
-  return bytes;
-}
+using course_holes::Hole;
+using course_holes::kGroups;
+using course_holes::readData;
+const std::vector<Hole> kHoles = course_holes::gameHoles();
 
 Ref<VpolyTerrain> loadGroup(const std::string& group) {
   return course_fixture::loadCourse(readData(group), course_fixture::groundTextures());

@@ -10,46 +10,17 @@
 #include "course/course_surface.h"
 #include "course/vector.h"
 #include "course/vphob.h"
+#include "course_holes.h"
 #include "swf/course_fixture.h"
 
 namespace {
 
 using namespace course_fixture;
-
-struct Hole {
-  int number, par;
-  const char* group;
-  int teeX, teeZ, pinX, pinZ, aimX, aimZ;
-};
-
-const Hole kHoles[] = {
-    {1, 4, "holes_1-3", 89, 436, 75, 76, 75, 76},          {2, 3, "holes_1-3", 178, 95, 187, 252, 187, 252},
-    {3, 5, "holes_1-3", 291, 461, 472, 56, 300, 167},      {4, 4, "holes_4-6", 89, 441, 94, 71, 94, 71},
-    {5, 3, "holes_4-6", 193, 150, 190, 332, 190, 332},     {6, 5, "holes_4-6", 282, 450, 459, 57, 303, 251},
-    {7, 4, "holes_7-9", 175, 449, 88, 134, 161, 202},      {8, 3, "holes_7-9", 272, 268, 279, 380, 279, 380},
-    {9, 5, "holes_7-9", 426, 444, 307, 61, 411, 304},      {10, 4, "holes_10-12", 88, 436, 92, 94, 92, 94},
-    {11, 3, "holes_10-12", 176, 196, 184, 386, 184, 386},  {12, 5, "holes_10-12", 447, 465, 236, 67, 427, 183},
-    {13, 4, "holes_13-15", 75, 447, 150, 138, 90, 215},    {14, 3, "holes_13-15", 191, 252, 190, 428, 203, 432},
-    {15, 5, "holes_13-15", 289, 460, 462, 62, 288, 169},   {16, 4, "holes_16-18", 90, 402, 84, 97, 84, 97},
-    {17, 3, "holes_16-18", 165, 152, 175, 385, 175, 388},  {18, 5, "holes_16-18", 442, 457, 199, 56, 452, 216},
-};
-
-// The clubs' nominal distances and launch angles, index for index.
-const int32_t kNominal[11] = {8191500, 7536180, 6553200, 6061710, 5570220, 5078730,
-                              4587240, 4095750, 3604260, 1965960, 1092200};
-const int32_t kAngle[11] = {1092, 1365, 1456, 1820, 2184, 2548, 2912, 3276, 3640, 5461, 0};
+using course_holes::Hole;
+using course_holes::readData;
 
 constexpr Fixed kFrameTime = 16 << 5;
 constexpr int32_t kMostStrokes = 12;
-
-std::vector<uint8_t> readData(const std::string& name) {
-  std::vector<uint8_t> bytes;
-  std::FILE* f = std::fopen((std::string(TOLVANE_DATA_DIR) + "/" + name).c_str(), "rb");
-  if (!f) return bytes;
-  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
-  std::fclose(f);
-  return bytes;
-}
 
 // The game's choice: the shortest of the full clubs whose nominal distance
 // reaches, the driver beyond it; under 60 yards the putter on the green and
@@ -57,7 +28,7 @@ std::vector<uint8_t> readData(const std::string& name) {
 int clubFor(Fixed distance, int surface) {
   if (distance >= 1965960) {
     for (int i = 0; i <= 8; ++i) {
-      if (kNominal[i] < distance) return i > 0 ? i - 1 : 0;
+      if (clubNominalDistance(i) < distance) return i > 0 ? i - 1 : 0;
     }
     return 8;
   }
@@ -106,7 +77,7 @@ TEST_P(CoursePlayTest, APlainPlayerHolesOutWithinParPlusThree) {
     int32_t aim = static_cast<int32_t>(std::lround(std::atan2(dx, -dz) / (2 * M_PI) * 32768)) & 0x7FFF;
     int32_t power = powerFor(club, std::hypot(dx, dz));
     body->setPosition(lieX, course->heightAt(lieX, lieZ), lieZ);
-    launchShot(*body, kNominal[club], kAngle[club], power, aim);
+    launchShot(*body, clubNominalDistance(club), clubLaunchAngle(club), power, aim);
     ++strokes;
     // Frame by frame as the game judges the ball: out of bounds, the cup,
     // rest by the distance to the pin, water at rest.
@@ -162,7 +133,7 @@ TEST_P(CoursePlayTest, APlainPlayerHolesOutWithinParPlusThree) {
   if (getenv("COURSE_PLAY_LOG")) std::printf("hole %d par %d: %d strokes\n%s", h.number, h.par, strokes, log.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(EighteenHoles, CoursePlayTest, ::testing::ValuesIn(kHoles),
+INSTANTIATE_TEST_SUITE_P(EighteenHoles, CoursePlayTest, ::testing::ValuesIn(course_holes::gameHoles()),
                          [](const ::testing::TestParamInfo<Hole>& info) { return "Hole" + std::to_string(info.param.number); });
 
 }  // namespace
