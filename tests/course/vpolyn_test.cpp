@@ -11,29 +11,14 @@
 #include <vector>
 
 #include "engine/vdisplay.h"
+#include "polygon_rows.h"
 
 namespace {
 
 constexpr Fixed kPx = 0x8000;  // one pixel in Fixed
 
-struct Crossing {
-  int32_t x, fill, dx;
-  bool operator==(const Crossing&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Crossing& c) {
-  return out << "{x " << c.x << ", fill " << c.fill << ", dx " << c.dx << "}";
-}
-
-// The committed crossings of one row.
-std::vector<Crossing> rowOf(Vpolyn& poly, int32_t row) {
-  std::vector<Crossing> out;
-  for (int32_t i = poly.rowStart[row]; i < poly.rowStart[row + 1]; ++i) {
-    int32_t w = poly.edges[i];
-    out.push_back({crossingX(w), crossingFill(w), crossingDx(w)});
-  }
-  return out;
-}
+using polygon_rows::Crossing;
+using polygon_rows::rowOf;
 
 Ref<Vpolyn> makePoly(int32_t w, int32_t h, int32_t capacity = 64, int32_t paletteSize = 8) {
   Ref<Vpolyn> poly = make<Vpolyn>();

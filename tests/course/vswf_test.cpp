@@ -14,6 +14,7 @@
 
 #include "runtime/device.h"
 #include "swf/swf_writer.h"
+#include "polygon_rows.h"
 
 namespace {
 
@@ -78,21 +79,8 @@ swf::Shape squareShape(int32_t l, int32_t t, int32_t r, int32_t b, swf::Colour c
   return shape;
 }
 
-struct Crossing {
-  int32_t x, fill, dx;
-  bool operator==(const Crossing&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Crossing& c) {
-  return out << "{x " << c.x << ", fill " << c.fill << ", dx " << c.dx << "}";
-}
-std::vector<Crossing> rowOf(Vpolyn& poly, int32_t row) {
-  std::vector<Crossing> out;
-  for (int32_t i = poly.rowStart[row]; i < poly.rowStart[row + 1]; ++i) {
-    int32_t w = poly.edges[i];
-    out.push_back({crossingX(w), crossingFill(w), crossingDx(w)});
-  }
-  return out;
-}
+using polygon_rows::Crossing;
+using polygon_rows::rowOf;
 
 // The fill at the middle of pixel (x, y).
 int32_t fillAtPixel(Vpolyn& poly, double x, double y) {
