@@ -9,17 +9,18 @@
 
 #include "game/course_tables.h"
 #include "game_fixture.h"
+#include "session_keys.h"
 #include "shell/headless_runner.h"
 #include "shell/key_mapping.h"
 
 namespace {
 
 using game_fixture::shown;
+using session_keys::angleTo;
+using session_keys::saveHole;
+using session_keys::turnKeys;
 
 constexpr int32_t kFullPower = 0x640000;
-constexpr int32_t kAimStep = 128;
-// The key queue holds nine codes: turn by at most this many steps a frame.
-constexpr int kTurnsPerFrame = 8;
 
 // The real course files beside the built data, in a folder of the test's own.
 HeadlessConfig realCourseConfig(const std::string& name) {
@@ -34,22 +35,6 @@ HeadlessConfig realCourseConfig(const std::string& name) {
   std::filesystem::create_directories(config.saveFolder);
   config.maxMs = 20 * 60 * 1000;
   return config;
-}
-
-// The angle from the ball to a world point, as the launch reads aimAngle: 0 up the map, a quarter turn to the right.
-int32_t angleTo(Golf& g, Fixed x, Fixed z) {
-  double dx = (x - g.ballSprite->getWorldX()) / 32768.0;
-  double dz = (z - g.ballSprite->getWorldZ()) / 32768.0;
-  return static_cast<int32_t>(std::lround(std::atan2(dx, -dz) / (2 * M_PI) * 32768)) & 0x7FFF;
-}
-
-// The Left or Right keys that square the aim up to the angle, at most a
-// queue's worth; none once it is within half a step.
-std::string turnKeys(Golf& g, int32_t angle) {
-  int32_t off = (angle - g.aimAngle) & 0x7FFF;
-  if (off > 0x4000) off -= 0x8000;
-  int steps = (std::abs(off) + kAimStep / 2 - 1) / kAimStep;
-  return std::string(std::min(steps, kTurnsPerFrame), off > 0 ? '6' : '4');
 }
 
 // The power a player learns for each club: full for the long clubs, the
@@ -165,15 +150,6 @@ TEST_P(HoleSession, HoleOnePlayedToTheCupEndsOnTheScorecard) {
   EXPECT_FALSE(g.ballSprite->hasParent()) << "the holed ball is off the course";
   EXPECT_FALSE(g.mapBall->hasParent());
   game_fixture::dismantleGame(g);
-}
-
-// The saved game that resumes at the hole.
-void saveHole(const std::string& folder, int32_t hole) {
-  std::FILE* f = std::fopen((folder + "tolvane").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const unsigned char bytes[6] = {static_cast<unsigned char>(hole), 0, 0, 0, 0, 0};
-  std::fwrite(bytes, 1, 6, f);
-  std::fclose(f);
 }
 
 TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainFromTheTee) {

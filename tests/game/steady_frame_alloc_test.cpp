@@ -12,6 +12,7 @@
 #include "course/vector.h"
 #include "game/course_tables.h"
 #include "game_fixture.h"
+#include "session_keys.h"
 #include "shell/headless_runner.h"
 #include "shell/key_mapping.h"
 #include "support/allocation_counter.h"
@@ -277,33 +278,10 @@ TEST(SteadyFrames, MenuHelpAboutHoleStartAimingSwingFlightMapAndBallOnMapAllocat
 // full nine iron aimed at this map point drops into it.
 constexpr int32_t kPondHole = 13;
 constexpr int32_t kPondX = 163, kPondZ = 350;
-constexpr int32_t kAimStep = 128;
-constexpr int kTurnsPerFrame = 8;  // the key queue holds nine codes
-
-// The saved game that resumes at the hole.
-void saveHole(const std::string& folder, int32_t hole) {
-  std::FILE* f = std::fopen((folder + "tolvane").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const unsigned char bytes[6] = {static_cast<unsigned char>(hole), 0, 0, 0, 0, 0};
-  std::fwrite(bytes, 1, 6, f);
-  std::fclose(f);
-}
-
-// The Left or Right keys that square the aim up to the map point, at most a
-// queue's worth; none once it is within half a step.
-std::string turnKeysToward(Golf& g, int32_t mapX, int32_t mapZ) {
-  double dx = ((mapX << 15) - g.ballSprite->getWorldX()) / 32768.0;
-  double dz = ((mapZ << 15) - g.ballSprite->getWorldZ()) / 32768.0;
-  int32_t angle = static_cast<int32_t>(std::lround(std::atan2(dx, -dz) / (2 * M_PI) * 32768)) & 0x7FFF;
-  int32_t off = (angle - g.aimAngle) & 0x7FFF;
-  if (off > 0x4000) off -= 0x8000;
-  int steps = (std::abs(off) + kAimStep / 2 - 1) / kAimStep;
-  return std::string(std::min(steps, kTurnsPerFrame), off > 0 ? '6' : '4');
-}
 
 TEST(SteadyFrames, AWaterDropAllocatesNothingOnceSettled) {
   HeadlessConfig config = realGameConfig("water");
-  saveHole(config.saveFolder, kPondHole);
+  session_keys::saveHole(config.saveFolder, kPondHole);
   HeadlessRunner runner(config);
   enum Phase { WaitMenu, WaitAim, WaitClub, WaitMeter, WaitDrop, Done } phase = WaitMenu;
   FrameCounter counter;
@@ -320,7 +298,7 @@ TEST(SteadyFrames, AWaterDropAllocatesNothingOnceSettled) {
         break;
       case WaitAim:
         if (g.state != StateAiming || !g.aimHelp->hasParent()) break;
-        if (std::string turns = turnKeysToward(g, kPondX, kPondZ); !turns.empty()) {
+        if (std::string turns = session_keys::turnKeys(g, session_keys::angleTo(g, kPondX << 15, kPondZ << 15)); !turns.empty()) {
           r.type(turns);
         } else if (g.clubIndex != 8) {
           r.type("1");
