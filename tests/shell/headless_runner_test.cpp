@@ -24,15 +24,6 @@ HeadlessConfig configWith(const std::string& script) {
   return config;
 }
 
-int channelDistance(int32_t a, int32_t b) {
-  int worst = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    int d = std::abs(((a >> shift) & 0xff) - ((b >> shift) & 0xff));
-    if (d > worst) worst = d;
-  }
-  return worst;
-}
-
 TEST(HeadlessRunner, ScreenshotShowsTheTitleGradient) {
   std::string path = ::testing::TempDir() + "headless-title.png";
   std::remove(path.c_str());

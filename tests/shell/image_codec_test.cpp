@@ -54,15 +54,6 @@ std::vector<uint8_t> encodeJpeg(int width, int height) {
   return out;
 }
 
-int channelDistance(int32_t a, int32_t b) {
-  int worst = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    int d = std::abs(((a >> shift) & 0xff) - ((b >> shift) & 0xff));
-    if (d > worst) worst = d;
-  }
-  return worst;
-}
-
 TEST(JpegDecoder, DecodesRowsTopDownAsRgb) {
   const int w = 40, h = 24;
   std::vector<uint8_t> jpeg = encodeJpeg(w, h);

@@ -4,9 +4,20 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The largest difference of the red, green or blue values of two 0xRRGGBB pixels.
+inline int channelDistance(int32_t a, int32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int d = std::abs(((a >> shift) & 0xff) - ((b >> shift) & 0xff));
+    if (d > worst) worst = d;
+  }
+  return worst;
+}
 
 struct RgbImage {
   int32_t width = 0;
