@@ -2,6 +2,7 @@
 #include "shell/headless_device.h"
 
 #include "shell/jpeg_decoder.h"
+#include "shell/safe_file.h"
 
 void HeadlessDevice::sleep(int32_t ms) {
   if (ms <= 0) return;
@@ -26,4 +27,8 @@ bool HeadlessDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* p
 void HeadlessDevice::exitProgram() {
   exitRequested_ = true;
   if (onExit) onExit();
+}
+
+bool HeadlessDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
+  return writeDeviceFile(path, bytes, length);
 }

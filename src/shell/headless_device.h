@@ -25,6 +25,7 @@ class HeadlessDevice : public Device {
   // Records the cue (and hands it to the cue hook); nothing is played.
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
+  bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
   bool isPocketPC() override { return pocketPC_; }
   void exitProgram() override;
 

@@ -10,6 +10,7 @@
 
 #include "game_fixture.h"
 #include "runtime/device.h"
+#include "support/disk_device.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(GolfResize, FirstSizeAtOnceLaterOnesAtTheNextFrame) {
 }
 
 // Stops the game after a number of paced frames.
-class FrameCounter : public Device {
+class FrameCounter : public DiskDevice {
  public:
   explicit FrameCounter(Golf* game, int frames) : game_(game), framesLeft_(frames) {}
   int32_t currentTimeMillis() override { return now_; }
