@@ -118,7 +118,15 @@ std::FILE* createRegularFile(const std::string& path, std::string* why) {
   // No O_TRUNC here: what is at path is looked at before anything is cut.
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
-    *why = errno == ELOOP ? path + " is a symbolic link; it is not followed" : reason("cannot write " + path, errno);
+    int error = errno;
+    struct stat st;
+    if (error == ELOOP) {
+      *why = path + " is a symbolic link; it is not followed";
+    } else if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      *why = path + " is not a regular file";  // a FIFO without a reader among them
+    } else {
+      *why = reason("cannot write " + path, error);
+    }
     return nullptr;
   }
   struct stat st;
