@@ -134,6 +134,9 @@ TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
       {{"--replay", dir + "missing.tvr"}, "missing.tvr: cannot be read"},
       {{"--headless", "--max-ms", "10", "--record", dir + "no/such/folder.tvr"}, "cannot write the replay file"},
       {{"--headless", "--max-ms", "10", "--record", dir + "link.tvr"}, "link.tvr is a symbolic link"},
+      // Endless inputs: refused at the header, or once past a script's size.
+      {{"--headless", "--replay", "/dev/zero"}, "/dev/zero: not a Tolvane replay file"},
+      {{"--headless", "--script", "/dev/zero"}, "the script /dev/zero is longer than a script may be"},
       {{"--headless", "--max-ms", "10", "--record", dir + "fifo.tvr"}, "fifo.tvr is not a regular file"},
   };
   for (const Case& c : cases) {

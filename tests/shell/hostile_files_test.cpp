@@ -143,4 +143,18 @@ TEST_F(HostileFiles, UnusableFoldersAreNamedAndTheGamePlaysOn) {
   fs::permissions(root / "locked", fs::perms::owner_all);
 }
 
+// A window screenshot of the largest game at the largest scale would be a
+// picture of 4 billion pixels: refused with a line, without the memory.
+TEST_F(HostileFiles, AScreenshotTooLargeIsRefusedWithALine) {
+  std::ofstream(root / "big.txt") << "100 resize 4096x4096\n5000 window-screenshot " << (root / "big.png").string()
+                                  << "\n5100 quit\n";
+  Outcome o = runLimited({"--headless", "--size", "4096x4096", "--scale", "16", "--script", (root / "big.txt").string(), "--save-dir",
+                          (root / "save").string()},
+                         -1);
+  EXPECT_NE(o.status, 0);
+  EXPECT_NE(o.status, -1) << "it must exit, not abort";
+  EXPECT_NE(o.err.find("65536x65536 is a larger picture than a screenshot may be"), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists(root / "big.png"));
+}
+
 }  // namespace
