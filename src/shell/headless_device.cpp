@@ -15,7 +15,11 @@ void HeadlessDevice::requestRepaint(int32_t left, int32_t top, int32_t right, in
 }
 
 bool HeadlessDevice::playSound(const char* name) {
+  // A long session keeps only its latest cues: the older half goes when the
+  // record is full, inside the room reserved, so it never grows.
+  if (cues_.size() >= kCuesReserved) cues_.erase(cues_.begin(), cues_.begin() + kCuesReserved / 2);
   cues_.emplace_back(name ? name : "");
+  cueCount_++;
   if (onCue) onCue(cues_.back());
   return true;
 }

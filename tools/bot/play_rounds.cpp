@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       if (shots) std::printf("hole %d, par %d: %d strokes\n%s", h.hole, h.par, h.strokes, h.log.c_str());
     };
     bot.onRoundEnd = [&](int32_t round) {
-      const BotRound& r = bot.rounds()[static_cast<size_t>(round - 1)];
+      const BotRound& r = bot.rounds().back();
       double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - roundStart).count();
       std::printf("round %d (%s golfer)%s\n%s", round, options.female ? "female" : "male",
                   r.backAtTitle ? "" : " (no title screen after the last card)", formatRound(r).c_str());
