@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
 #include "course/vector.h"
 #include "course/vpolyterrain.h"
 #include "engine/v.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 
 // The acceleration of gravity along y, in world units per time unit squared

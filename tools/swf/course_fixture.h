@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "course/course_surface.h"
-#include "course/fixed.h"
 #include "course/vphob.h"
 #include "course/vpolyterrain.h"
 #include "course/vswf.h"
 #include "engine/vilib.h"
 #include "engine/vpicture.h"
+#include "runtime/fixed.h"
 #include "runtime/input_stream.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
