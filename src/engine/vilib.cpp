@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "course/fixed.h"
 #include "runtime/console.h"
+#include "runtime/fixed.h"
 
 namespace {
 
