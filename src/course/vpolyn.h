@@ -18,11 +18,11 @@ constexpr int32_t kCrossingFillMask = 0x3F;
 constexpr int kCrossingDxShift = 19;
 constexpr int32_t kCrossingDxMax = 4095;
 constexpr int32_t kCrossingDxMin = -4096;
-// The most crossings one shape may hold (16 MiB of store), and the most that
+// The most crossings one shape may hold (8 MiB of store), and the most that
 // may share one x in one row; a drawing that asks for more is refused whole
-// (its crossings beyond these are dropped and refusedCrossings is set). Real
-// courses hold some tens of thousands, and crossings at one x come in pairs.
-constexpr int32_t kMaxCrossings = 1 << 22;
+// (its crossings beyond these are dropped and refusedCrossings is set). Our
+// courses hold about ten thousand, and crossings at one x come in pairs.
+constexpr int32_t kMaxCrossings = 1 << 21;
 constexpr int32_t kMaxCrossingsAtOneX = 64;
 // The end of a cached span that reaches past the row's last crossing.
 constexpr int32_t kSpanEndOpen = 0x7FFFFFFF;

@@ -67,6 +67,12 @@ int32_t Vswf::readByte() {
     atEnd = true;
     return -1;
   }
+  // A drawing already refused is not read on: the rest could only add
+  // crossings that are dropped.
+  if (target && target->refusedCrossings) {
+    atEnd = true;
+    return -1;
+  }
   if (bufferPos == bufferLen) {
     int32_t count = -1;
     if (stream) {
