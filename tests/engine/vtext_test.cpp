@@ -227,6 +227,7 @@ TEST(VtextLimits, TheWidestFontOverLongTextsStaysInsideQ15) {
     int lit = 0;
     for (int i = 0; i < pixels.length; ++i) lit += pixels[i] != 0;
     EXPECT_GT(lit, 0) << "the first glyph is drawn";
+    panel->removeAllChildren();  // parent and child hold each other
   }
   // Word wrap over the same long line: one word, nothing to break at.
   Ref<Vtext> wrapped = make<Vtext>(nullptr);
