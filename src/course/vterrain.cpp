@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
 #include <emmintrin.h>
 #endif
 
@@ -83,7 +83,7 @@ const int32_t* plainTexture() {
 // with w = 2f, f the 14-bit texel fraction. That is exactly
 // (a * (0x4000 - f) + b * f) >> 14, a sum of two products below 2^22 whose
 // factors all fit in 16 bits.
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
 // Integer vector code (every x86-64 has SSE2): pmaddwd forms that sum for
 // all four bytes of a pair of texels at once, so one blend is a multiply-add
 // and a shift instead of unpacking and blending channel by channel.
@@ -182,7 +182,7 @@ void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
     int32_t lastRow = minOf((bz << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
     for (int32_t cz = bz << kBlockShift; cz <= lastRow; ++cz) {
       const uint8_t* row = cells + cz * kHeightMapSide;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
       // Sixteen columns at a time: this runs at every redraw.
       for (int32_t cx = 0; cx < kHeightMapSide; cx += 16) {
         __m128i* column = reinterpret_cast<__m128i*>(columns + cx);
