@@ -322,9 +322,9 @@ void Vterrain::projectSprite(Ref<Vsprite> sprite) {
   }
   Fixed lateral = fixedMul(dx, headingCos) - fixedMul(dz, headingSin);
   int64_t q = kProjectionNumerator / depthAhead;
-  int32_t screenX = static_cast<int32_t>((static_cast<int64_t>(width) << 14) + ((lateral * q) >> 15));
-  int32_t screenY = static_cast<int32_t>((static_cast<int64_t>(horizon) << 15) - ((dy * q) >> 15));
-  int32_t screenScale = static_cast<int32_t>((sprite->scale * q) >> 15);
+  int32_t screenX = static_cast<int32_t>((static_cast<int64_t>(width) << 14) + ((lateral * q) >> kFixedShift));
+  int32_t screenY = static_cast<int32_t>((static_cast<int64_t>(horizon) << kFixedShift) - ((dy * q) >> kFixedShift));
+  int32_t screenScale = static_cast<int32_t>((sprite->scale * q) >> kFixedShift);
   sprite->computeBounds(screenX, screenY, screenScale);
   // Half the distance is the terrain's depth scale; one less puts the
   // sprite a step in front of the ground it stands on.
@@ -344,7 +344,7 @@ void Vterrain::setSky(int32_t topColour, int32_t bottomColour) {
       for (int shift = 0; shift <= 16; shift += 8) {
         int32_t a = (topColour >> shift) & 0xFF;
         int32_t b = (bottomColour >> shift) & 0xFF;
-        c |= ((a + (((b - a) * w) >> 15)) & 0xFF) << shift;
+        c |= ((a + (((b - a) * w) >> kFixedShift)) & 0xFF) << shift;
       }
     }
     sky[y] = c;
@@ -399,7 +399,7 @@ void Vterrain::drawSprites(const IntArray& pixels, int32_t stride, int32_t buffe
     child->hiddenPixels = 0;
     if (ct >= cb) continue;
     int32_t cl = maxOf(child->left + m, l);
-    int32_t depthByte = child->depth >> 15;
+    int32_t depthByte = child->depth >> kFixedShift;
     if (cl < cr) {
       child->hiddenPixels = library->drawImage(child->imageIndex, pixels, stride, bufferHeight, cl, ct, cr, cb,
                                                child->drawX, child->drawY, child->drawScale, depthByte, child->opacity);
@@ -415,7 +415,7 @@ void Vterrain::drawSprites(const IntArray& pixels, int32_t stride, int32_t buffe
     if (!library->getImage(child->imageIndex)) continue;
     Ref<Vpicture> picture = library->getDecodedImage(child->imageIndex);
     if (picture->pixels.empty()) continue;
-    picture->drawShadow(pixels, stride, bufferHeight, sl, st, cr, cb, child->drawX - m * kFixedOne, y << 15,
+    picture->drawShadow(pixels, stride, bufferHeight, sl, st, cr, cb, child->drawX - m * kFixedOne, y << kFixedShift,
                         child->drawScale, depthByte + 1, kShadowStrength);
   }
 }
@@ -457,7 +457,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   // rows at all) is all fill 0 rather than read past its row tables.
   const uint32_t mapWidth = static_cast<uint32_t>(ground.widthFixed);
   const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
-  const uint32_t mapHeight = static_cast<uint32_t>(rows) << 15;
+  const uint32_t mapHeight = static_cast<uint32_t>(rows) << kFixedShift;
 
   // Locals, not members: every pixel store could otherwise change them, as
   // far as the compiler knows, and they would be read again at each step.
@@ -489,8 +489,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       int32_t a = (c - centre) * kRowRise;
       // The step of one base step ahead: forward (sin, -cos) / 16 plus the
       // column's sideways share of (cos, sin).
-      Fixed stepX = ((a * cosH) >> 15) - ((-sinH) >> 4);
-      Fixed stepZ = ((a * sinH) >> 15) + ((-cosH) >> 4);
+      Fixed stepX = ((a * cosH) >> kFixedShift) - ((-sinH) >> 4);
+      Fixed stepZ = ((a * sinH) >> kFixedShift) + ((-cosH) >> 4);
       Fixed rise = (horizon - b) * kRowRise;     // the ray of the row below the clip
       int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
       // The rise added per row up, per step taken, is stepLength * kRowRise:
@@ -515,11 +515,11 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       // The ground where the ray landed, shown in every row whose ray lies below it.
       auto sample = [&] {
         int32_t cachedSpan = px >> 11;
-        if (spanRow != (pz >> 15) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
+        if (spanRow != (pz >> kFixedShift) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
           int32_t fill = 0;
           // Off the map (x or z negative or 512.0 and beyond, for the
           // loaded 512 x 512 course) the ground is fill 0's.
-          int32_t row = pz >> 15;
+          int32_t row = pz >> kFixedShift;
           if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
             // Off the map the cache would still describe an inner span; forget
             // it so that the next inner sample looks its surface up again.
