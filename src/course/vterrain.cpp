@@ -209,9 +209,10 @@ constexpr int32_t kStretches = ((kRayEnd + 2 * kLongestStep) >> kStretchShift) +
 
 // For one column's ray (x = camX + d stepX, z likewise, d in base steps),
 // the highest ground under the ray from each stretch on to the end: no
-// point the march samples from stretch k on lies higher than rest[k].
+// point the march samples from stretch k on lies higher than rest[k]; and
+// no point of stretch k itself lies higher than here[k].
 void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed stepX, Fixed stepZ,
-                  Fixed rest[kStretches]) {
+                  Fixed rest[kStretches], Fixed here[kStretches]) {
   for (int32_t k = 0; k < kStretches; ++k) {
     int64_t d0 = static_cast<int64_t>(k) << kStretchShift;
     int64_t d1 = d0 + (1 << kStretchShift);
@@ -229,6 +230,7 @@ void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed step
       for (int64_t bx = bx0; bx <= bx1; ++bx) top = maxOf(top, blocks.highest[bz][bx]);
     }
     rest[k] = top;
+    here[k] = top;
   }
   for (int32_t k = kStretches - 2; k >= 0; --k) rest[k] = maxOf(rest[k], rest[k + 1]);
 }
@@ -498,7 +500,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       int32_t stepLength = 1;
       int32_t distance = kRayStart;
       Fixed highest[kStretches];
-      highestAhead(blocks, camX, camZ, stepX, stepZ, highest);
+      Fixed highestHere[kStretches];
+      highestAhead(blocks, camX, camZ, stepX, stepZ, highest, highestHere);
       int32_t reach = kRayStart;  // the base steps from the camera to where the ray now is
       Fixed px = camX + kRayStart * stepX;
       Fixed pz = camZ + kRayStart * stepZ;
@@ -586,12 +589,22 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         for (;;) {
           // Clear of the ground: stride out.
           for (;;) {
-            advance();
-            if (h - ray > 0) break;
+            px += stepX;
+            pz += stepZ;
+            ray += rise;
+            reach += stepLength;
+            int32_t stretch = minOf(reach >> kStretchShift, kStretches - 1);
+            // At or above the highest ground of its stretch the ray is clear
+            // without a look at the ground under it (h is read only once a
+            // step lands).
+            if (ray < highestHere[stretch]) {
+              h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
+              if (h - ray > 0) break;
+            }
             // A ray that no longer falls and is above the highest ground
             // still ahead of it can never land again: the rest of its
             // column is sky.
-            if (rise >= 0 && ray >= highest[minOf(reach >> kStretchShift, kStretches - 1)]) return;
+            if (rise >= 0 && ray >= highest[stretch]) return;
             rowHeight += stepLength * kRowRise;
             if (stepLength < kLongestStep) {
               stepX *= 2;
