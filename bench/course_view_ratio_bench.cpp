@@ -18,7 +18,8 @@ using Clock = std::chrono::steady_clock;
 // loop, the one that goes first alternating, so that a burst of other work
 // on the machine falls on both alike. The counters are each one's mean and
 // best time per frame and the ratios (ours over the plain one's): at or
-// below 1 our redraw is no slower.
+// below 1 our redraw is no slower. ground_px is the number of terrain
+// pixels in the frame (for instructions per ground pixel).
 void BM_CourseViewAgainstPlainRenderer(benchmark::State& state) {
   const int32_t hole = static_cast<int32_t>(state.range(0));
   const int32_t w = static_cast<int32_t>(state.range(1));
@@ -59,7 +60,11 @@ void BM_CourseViewAgainstPlainRenderer(benchmark::State& state) {
     }
     oursFirst = !oursFirst;
   }
+  // The ground pixels of our frame: each column's rows below its sky.
+  int32_t ground = 0;
+  for (int32_t c = 0; c < w; ++c) ground += h - view.skyTo[c];
   double n = static_cast<double>(state.iterations());
+  state.counters["ground_px"] = ground;
   state.counters["ours_us"] = oursTotal / n;
   state.counters["plain_us"] = plainTotal / n;
   state.counters["ratio"] = oursTotal / plainTotal;
