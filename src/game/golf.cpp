@@ -22,17 +22,18 @@ Golf::Golf() {
 void Golf::setSize(int32_t w, int32_t h) {
   // Compared with the size last asked for, not with width and height: the
   // game thread may be replacing those at this very moment.
-  if (w == pendingWidth.load(std::memory_order_relaxed) && h == pendingHeight.load(std::memory_order_acquire)) return;
+  uint64_t asked = packSize(w, h);
+  if (asked == pendingSize.load(std::memory_order_acquire)) return;
   minZoom.store(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel, std::memory_order_relaxed);
   // Never asked before means never sized: start-up, before the game thread exists.
-  bool first = pendingWidth.exchange(w, std::memory_order_relaxed) == 0;
-  pendingHeight.store(h, std::memory_order_release);
+  bool first = packedWidth(pendingSize.exchange(asked, std::memory_order_acq_rel)) == 0;
   if (first) Viewport::setSize(w, h);
 }
 
 bool Golf::applyPendingSize() {
-  int32_t h = pendingHeight.load(std::memory_order_acquire);
-  int32_t w = pendingWidth.load(std::memory_order_relaxed);
+  uint64_t asked = pendingSize.load(std::memory_order_acquire);
+  int32_t w = packedWidth(asked);
+  int32_t h = packedHeight(asked);
   if (w == width && h == height) return false;
   // The panels come back when the states that own them show them again, at
   // their places for the new size.

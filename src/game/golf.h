@@ -82,6 +82,13 @@ class Golf : public Viewport {
   // The game thread's half of a resize, first thing in every frame; true
   // when it resized.
   virtual bool applyPendingSize();
+  // A size as one value that crosses threads whole: the width in the high
+  // 32 bits, the height in the low.
+  static constexpr uint64_t packSize(int32_t w, int32_t h) {
+    return uint64_t{static_cast<uint32_t>(w)} << 32 | static_cast<uint32_t>(h);
+  }
+  static constexpr int32_t packedWidth(uint64_t size) { return static_cast<int32_t>(size >> 32); }
+  static constexpr int32_t packedHeight(uint64_t size) { return static_cast<int32_t>(size & 0xFFFFFFFFu); }
   // Called once the game thread has ended: takes the game's sprite trees
   // apart so that the parent links no longer keep them (and the game) alive.
   void releaseScene();
@@ -219,9 +226,11 @@ class Golf : public Viewport {
   Ref<Vsprite> titleSprite;
   Fixed minCameraY = 0;
   Ref<Vector> tmpVector;  // scratch of the ball step
-  // Written by the window thread, read at the start of the next frame.
-  std::atomic<int32_t> pendingWidth{0};
-  std::atomic<int32_t> pendingHeight{0};
+  // The size last asked for, width and height packed into one value
+  // (packSize), so that the game thread never takes a new width with an old
+  // height. Written by the window thread, read at the start of the next
+  // frame; 0 before the first size.
+  std::atomic<uint64_t> pendingSize{0};
   int32_t windAngle = 0;
   int32_t windAngleGoal = 0;
   Fixed windSpeed = 0;  // 0 ... 0x3ffff
