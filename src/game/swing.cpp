@@ -136,4 +136,5 @@ void Golf::strikeBall() {
   ballBody->setPosition(ballSprite->getWorldX(), ballSprite->getWorldY(), ballSprite->getWorldZ());
   lastLie->set(ballBody->getPosition());
   ballBody->setVelocity(fixedMul(fixedSin(aimAngle), v), vy, fixedMul(-fixedCos(aimAngle), v));
+  ballBody->rolled = theta == 0;
 }
