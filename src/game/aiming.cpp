@@ -25,7 +25,7 @@ constexpr int32_t kJitterStep = 45;
 Fixed groundDistance(Fixed ax, Fixed az, Fixed bx, Fixed bz) {
   int64_t dx = static_cast<int64_t>(ax) - bx;
   int64_t dz = static_cast<int64_t>(az) - bz;
-  return fixedSqrt((dx * dx + dz * dz) >> 15);
+  return fixedSqrt((dx * dx + dz * dz) >> kFixedShift);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void Golf::aimAtPin() { aimAt(pinSprite->getWorldX(), pinSprite->getWorldZ()); }
 void Golf::turnAim(int32_t delta) {
   aimAngle += delta;
   aimMarkerRun = 0;
-  int32_t d = (aimAngle - courseView->getHeading()) & 0x7FFF;
+  int32_t d = (aimAngle - courseView->getHeading()) & kAngleMask;
   if (d > 0x4000) d = 0x8000 - d;
   if (d <= kCameraFollowAngle) return;
   // Orbit the ball: step up to it, turn, step back.

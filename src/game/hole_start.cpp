@@ -72,7 +72,7 @@ void Golf::startHole() {
   golfer->setMaxScale(kFixedOne);
   golfer->shadow = 1;
 
-  aimAt(hole.aimX << 15, hole.aimZ << 15);
+  aimAt(hole.aimX << kFixedShift, hole.aimZ << kFixedShift);
 
   // Two decorations by the tee: 4 map pixels left of the ball and 2 2/3
   // ahead, 6 2/3 high; 3 1/3 right, 2 2/3 ahead, 1 high.
@@ -100,7 +100,7 @@ Ref<Vsprite> Golf::addMapSprite(Ref<Vsprite> parentSprite, int32_t image, int32_
 
 Ref<Vsprite> Golf::addCourseSprite(int32_t image, int32_t px, int32_t pz, Fixed spriteHeight, Fixed spriteMinScale) {
   Ref<Vsprite> sprite = make<Vsprite>();
-  placeCourseSprite(sprite, image, px << 15, pz << 15, spriteHeight, spriteMinScale);
+  placeCourseSprite(sprite, image, px << kFixedShift, pz << kFixedShift, spriteHeight, spriteMinScale);
   return sprite;
 }
 
@@ -123,8 +123,8 @@ void Golf::placeCourseSprite(Ref<Vsprite> sprite, int32_t image, Fixed wx, Fixed
   // scale 0, and the sprite is not drawn.
   int64_t imageHeight = sprite->getHeight();
   sprite->setScale(imageHeight == 0 ? 0
-                                    : static_cast<int32_t>((static_cast<int64_t>(spriteHeight) << 15) /
-                                                           (imageHeight << 15)));
+                                    : static_cast<int32_t>((static_cast<int64_t>(spriteHeight) << kFixedShift) /
+                                                           (imageHeight << kFixedShift)));
   sprite->setMinScale(spriteMinScale);
   sprite->setWorldPosition(wx, course->heightAt(wx, wz), wz);
   courseView->addChild(sprite);

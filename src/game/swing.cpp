@@ -107,7 +107,7 @@ void Golf::showSwingFrame(int32_t frame) {
 }
 
 void Golf::strikeBall() {
-  int32_t power = swingPower >> 15;  // 0-200
+  int32_t power = swingPower >> kFixedShift;  // 0-200
   state = StateBallInPlay;
   playSound(String::literal("hit"));
 
