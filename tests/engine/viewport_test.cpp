@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/fake_device.h"
+#include "runtime/keys.h"
 
 namespace {
 
@@ -251,23 +252,23 @@ TEST(ViewportRender, OverlapsNeedsAHorizontalExtentAndAnIntersection) {
 
 TEST(ViewportKeys, ActionIsNotQueuedWhileADirectionIsHeld) {
   Ref<Viewport> v = make<Viewport>();
-  v->keyPressed(2);
+  v->keyPressed(kKeyRight);
   EXPECT_EQ(v->nextKey(), 2);
-  v->keyPressed(5);
-  EXPECT_TRUE(v->isKeyDown(5)) << "the held bit is set even so";
+  v->keyPressed(kKeyAction);
+  EXPECT_TRUE(v->isKeyDown(kKeyAction)) << "the held bit is set even so";
   EXPECT_EQ(v->nextKey(), 0) << "5 while 2 is held is not queued";
-  v->keyReleased(2);
-  v->keyReleased(5);
-  v->keyPressed(5);
+  v->keyReleased(kKeyRight);
+  v->keyReleased(kKeyAction);
+  v->keyPressed(kKeyAction);
   EXPECT_EQ(v->nextKey(), 5);
   // Only the low byte counts as the action code (261 is 5 in its low byte),
   // and 261 has no held bit of its own.
-  v->keyPressed(1);
+  v->keyPressed(kKeyLeft);
   v->keyPressed(261);
   EXPECT_EQ(v->nextKey(), 1);
   EXPECT_EQ(v->nextKey(), 0) << "261 while 1 is held is not queued";
   EXPECT_FALSE(v->isKeyDown(261));
-  v->keyReleased(1);
+  v->keyReleased(kKeyLeft);
   v->keyPressed(261);
   EXPECT_EQ(v->nextKey(), 5) << "queued as its low byte";
 }

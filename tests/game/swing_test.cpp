@@ -18,7 +18,7 @@ class PowerMeter : public GameOnHole {
   // The swing key on the aiming screen; the meter takes its first step at once.
   void startSwing() {
     game->frameTime = 16;
-    press('5');
+    press(kKeypadAction);
     game->aimingStep();
   }
   void step(int32_t frameMs = 16) {
@@ -38,7 +38,7 @@ TEST_F(PowerMeter, AKeyStopsItWithTheAimAsItWas) {
   // The swing key's own wait restarts the frame clock, which stands still
   // here: that first step adds nothing, and so cannot stop the meter.
   EXPECT_EQ(g.swingPower, 0);
-  press('5');
+  press(kKeypadAction);
   step(0);
   EXPECT_EQ(g.state, StateSwingPower) << "a meter still at 0 does not stop";
   step();
@@ -87,7 +87,7 @@ TEST_F(PowerMeter, ThePutterPuttsAndF2Cancels) {
   g.selectClub(Golf::kPutter);
   startSwing();
   step();
-  press(6);
+  press(kKeySecondSoft);
   step();
   EXPECT_EQ(g.state, StateAiming) << "F2 cancels";
   EXPECT_FALSE(g.powerMeter->hasParent());
@@ -95,7 +95,7 @@ TEST_F(PowerMeter, ThePutterPuttsAndF2Cancels) {
   startSwing();
   EXPECT_EQ(g.swingPower, 0) << "a new swing starts from nothing";
   step();
-  press(10);
+  press(kKeyLineFeed);
   step();
   EXPECT_EQ(g.state, StatePutt);
 }
@@ -106,8 +106,8 @@ TEST_F(PowerMeter, AnF2QueuedWithTheSwingKeyCancelsForGood) {
   g.frameTime = 16;
   g.overlaysHidden = 1;  // straight to the table, no help panel
   g.hidePanel(g.aimHelp);
-  press('5');
-  press(6);
+  press(kKeypadAction);
+  press(kKeySecondSoft);
   g.aimingStep();
   EXPECT_EQ(g.state, StateAiming);
   EXPECT_FALSE(g.powerMeter->hasParent());

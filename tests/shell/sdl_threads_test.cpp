@@ -302,7 +302,7 @@ TEST_F(SdlThreads, F11AndAltEnterSwitchFullscreenAndTheGameFollowsTheDesktop) {
   // (The dummy driver leaves the window at the desktop's size; a window
   // manager gives the old size back.)
   EXPECT_FALSE(shell.window().isFullscreen());
-  EXPECT_FALSE(shell.game().isKeyDown(5)) << "Alt+Enter is not the action key";
+  EXPECT_FALSE(shell.game().isKeyDown(kKeyAction)) << "Alt+Enter is not the action key";
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -354,10 +354,10 @@ TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
   std::thread player([&] {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
     SDL_Delay(700);
-    heldWhilePushed = shell.game().isKeyDown(1);
+    heldWhilePushed = shell.game().isKeyDown(kKeyLeft);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
     SDL_Delay(100);
-    heldAfterCentre = shell.game().isKeyDown(1);
+    heldAfterCentre = shell.game().isKeyDown(kKeyLeft);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
     SDL_Delay(50);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
