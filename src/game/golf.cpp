@@ -114,10 +114,10 @@ void Golf::run() {
 }
 
 void Golf::titleStep() {
-  setColour(kTitleTopColour);
-  setGradientColour(kTitleBottomColour);
+  setColour(kSkyTopColour);
+  setGradientColour(kSkyBottomColour);
   titleSprite = make<Vsprite>();
-  titleSprite->setImage(images, 0);
+  titleSprite->setImage(images, golf_images::kTitle);
   titleSprite->setPosition(width / 2, kTitleY);
   addChild(titleSprite);
   state = StateMenu;

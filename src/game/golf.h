@@ -16,6 +16,7 @@
 #include "engine/vmenu.h"
 #include "engine/vsprite.h"
 #include "engine/vtext.h"
+#include "game/golf_images.h"
 #include "runtime/arrays.h"
 #include "runtime/fixed.h"
 #include "runtime/keys.h"
@@ -52,13 +53,15 @@ enum GameState : int32_t {
 class Golf : public Viewport {
  public:
   static constexpr int32_t kFramePeriodMs = 16;
-  static constexpr int32_t kTitleTopColour = static_cast<int32_t>(0xFF005995);
-  static constexpr int32_t kTitleBottomColour = static_cast<int32_t>(0xFF3399FF);
+  // The sky of the course view, top to bottom; the title screen's gradient
+  // is the same sky.
+  static constexpr int32_t kSkyTopColour = static_cast<int32_t>(0xFF005995);
+  static constexpr int32_t kSkyBottomColour = static_cast<int32_t>(0xFF3399FF);
   static constexpr int32_t kPanelColour = static_cast<int32_t>(0x80008080);  // teal at half opacity
-  static constexpr int32_t kMaleBaseFrame = 13;
-  static constexpr int32_t kFemaleBaseFrame = 36;
+  static constexpr int32_t kMaleBaseFrame = golf_images::kMaleGolfer;
+  static constexpr int32_t kFemaleBaseFrame = golf_images::kFemaleGolfer;
   // Frames after the base frame: the putting stance (the full-swing stance is the base itself).
-  static constexpr int32_t kPuttStanceFrame = 17;
+  static constexpr int32_t kPuttStanceFrame = golf_images::kPuttStanceFrame;
   static constexpr int32_t kPutter = 10;
   static constexpr int32_t kPitchingWedge = 9;
   static constexpr int32_t kClubCount = 11;

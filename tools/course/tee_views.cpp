@@ -7,6 +7,7 @@
 
 #include "course/vterrain.h"
 #include "engine/viewport.h"
+#include "game/golf.h"
 #include "ilib/png_image.h"
 #include "swf/course_fixture.h"
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     view->terrain = course;
     view->groundTextures = textures;
     view->setHorizon(kH - 160);
-    view->setSky(static_cast<int32_t>(0xFF005995u), static_cast<int32_t>(0xFF3399FFu));
+    view->setSky(Golf::kSkyTopColour, Golf::kSkyBottomColour);
     root->addChild(view);
     Ref<Vsprite> flag = make<Vsprite>();
     flag->setImage(sprites, 0);
