@@ -126,13 +126,6 @@ void Golf::titleStep() {
 void Golf::releaseScene() {
   // Every sprite the game keeps, on the screen or off it (panels, the card,
   // the map and the course view wait between uses).
-  Vsprite* kept[] = {ballSprite.get(), ballShadow.get(), mapBall.get(),    mapShadow.get(),   course.get(),
-                     aboutPanel.get(), pinSprite.get(),  powerMeter.get(), powerBar.get(),    golfer.get(),
-                     aimHelp.get(),    clubList.get(),   gameMenu.get(),   mapHelp.get(),     messageText.get(),
-                     mapView.get(),    hudPanel.get(),   scorecard.get(),  courseView.get(),  titleSprite.get(),
-                     windArrow.get()};
-  for (Vsprite* sprite : kept) {
-    if (sprite) sprite->dismantle();
-  }
+  keptSprites.dismantleAll();
   dismantle();
 }

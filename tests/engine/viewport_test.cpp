@@ -36,11 +36,6 @@ Ref<Vsprite> filled(int32_t px, int32_t py, int32_t w, int32_t h, uint32_t colou
   return s;
 }
 
-void dismantle(Vsprite* s) {
-  for (Vsprite* c = s->firstChild.get(); c; c = c->nextSibling.get()) dismantle(c);
-  s->removeAllChildren();
-}
-
 }  // namespace
 
 TEST(ViewportDirty, InvalidateRectMergesTouchingRectangles) {
@@ -96,7 +91,7 @@ TEST(ViewportDirty, ANestedViewportPassesRectanglesUpUnchanged) {
   inner->invalidateRect(30, 30, 50, 50);
   EXPECT_EQ(inner->dirtyCount, 0);
   EXPECT_EQ(dirtyList(*root), (Rects{{30, 30, 40, 40}}));
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(ViewportSize, SetSizeReplacesTheFramebufferOnlyForANewSize) {
@@ -159,7 +154,7 @@ TEST(ViewportRender, RenderRedrawsOnlyTheDirtyRectanglesAndHandsExactlyThemToThe
   device->repaints.clear();
   root->render();
   EXPECT_TRUE(device->repaints.empty()) << "an unchanged frame asks for nothing";
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(ViewportRender, WithoutADisplayNothingIsRequestedAndAStoppedViewportDoesNothing) {
@@ -230,7 +225,7 @@ TEST(ViewportRender, ANestedViewportIsCopiedAndReportsItsFrameShifted) {
   root->invalidateRect(0, 0, 16, 16);
   root->render();
   expectRoot([](int32_t, int32_t) { return static_cast<int32_t>(0xFF000000u); });
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(ViewportRender, OverlapsNeedsAHorizontalExtentAndAnIntersection) {

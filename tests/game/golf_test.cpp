@@ -128,6 +128,36 @@ using game_fixture::shown;
 
 class GolfOnHole : public GameOnHole {};
 
+// The sprites link parent and child both ways, so a tree that is not taken
+// apart keeps itself alive. After releaseScene every sprite the game keeps,
+// on the screen (the course view, the HUD) or off it (the card, the menus,
+// the map, the about panel), is held by nobody but the test, and so is the
+// game: nothing would outlive the last handle.
+TEST_F(GolfOnHole, ReleasingTheSceneLeavesNoSpriteHeldByAnother) {
+  startGame("release");
+  Golf& g = *game;
+  g.openMap(StateMapView);  // the map on the screen, the course view off it
+  struct Kept {
+    const char* name;
+    Ref<Vsprite> sprite;
+  };
+  Kept kept[] = {{"course view", g.courseView}, {"HUD", g.hudPanel},         {"scorecard", g.scorecard},
+                 {"game menu", g.gameMenu},     {"club list", g.clubList},   {"about panel", g.aboutPanel},
+                 {"map", g.mapView},            {"aim help", g.aimHelp},     {"power meter", g.powerMeter},
+                 {"ball", g.ballSprite},        {"map help", g.mapHelp},     {"wind arrow", g.windArrow}};
+  for (const Kept& k : kept) ASSERT_TRUE(k.sprite) << k.name;
+  ASSERT_TRUE(g.scorecard->getFirstChild()) << "the card has its lines while off the screen";
+  Ref<Golf> held = game;
+  g.releaseScene();
+  game = nullptr;
+  EXPECT_EQ(held->refCount, 1) << "a child still holds the game";
+  held = nullptr;  // the game goes, and its handles with it
+  for (const Kept& k : kept) {
+    EXPECT_EQ(k.sprite->refCount, 1) << k.name << " is still held by another sprite";
+    EXPECT_FALSE(k.sprite->getFirstChild()) << k.name << " still has children";
+  }
+}
+
 TEST_F(GolfOnHole, ResizingWhileAimingHidesThePanelsAndResizesTheViews) {
   startGame("resize");
   Golf& g = *game;
