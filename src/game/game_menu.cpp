@@ -114,10 +114,10 @@ void Golf::showHelp() {
   while (isRunning() && !applyPendingSize()) {
     int32_t code = nextKey();
     if (code == kKeyUp || code == kKeypadUp) {
-      if (help->getY() < 0) help->setPositionFixed(help->getX(), help->getY() + (page << 15));
+      if (help->getY() < 0) help->setPositionFixed(help->getX(), help->getY() + (page << kFixedShift));
     } else if (code == kKeyDown || code == kKeypadDown) {
-      if (help->getHeight() + (help->getY() >> 15) > height) {
-        help->setPositionFixed(help->getX(), help->getY() - (page << 15));
+      if (help->getHeight() + (help->getY() >> kFixedShift) > height) {
+        help->setPositionFixed(help->getX(), help->getY() - (page << kFixedShift));
       }
     } else if (code == kKeyNone) {
       wipeTopToBottom();  // draws only when a page turned
@@ -133,6 +133,9 @@ void Golf::showAbout() {
   gameMenu->removeFromParent();
   aboutPanel->setColour(kPanelColour);
   addCentred(aboutPanel);
+  // On a short screen the centre lies over the title picture: the panel
+  // goes below it, where the menu was.
+  if (titleSprite && (aboutPanel->getY() >> 15) < titleSprite->bottom) centreBelowTitle(aboutPanel.get());
   render();
   while (isRunning() && !applyPendingSize() && !pollContinueKey()) waitFrame(kFramePeriodMs);
   aboutPanel->removeFromParent();

@@ -136,7 +136,7 @@ TEST_F(Scoring, AfterHoleEighteenAKeyOtherThanAnArrowGoesToTheTitleAndTheMenu) {
   runUntil([&] { return ++frames == 10; });
   EXPECT_EQ(g.state, StateScorecard) << "arrows leave the card up";
   EXPECT_TRUE(g.scorecard->hasParent());
-  press(7);
+  press(kKeyBack);
   runUntil([&] { return g.state == StateMenu && g.gameMenu->hasParent(); });
   EXPECT_EQ(g.state, StateMenu);
   EXPECT_FALSE(g.scorecard->hasParent());
@@ -206,7 +206,7 @@ TEST_F(Scoring, HolingOutPlaysTheCuesInTurnShowsTheCardAndTheNextHoleHasANewBall
     EXPECT_EQ(shown(*g.cardTitle), "Double Eagle!");
     Ref<Vsprite> holedBall = g.ballSprite;
     EXPECT_FALSE(holedBall->hasParent());
-    press(5);
+    press(kKeyAction);
     runUntil([&] { return g.state == StateAiming; });
     EXPECT_NE(g.ballSprite.get(), holedBall.get()) << "a new ball at the next tee";
     EXPECT_TRUE(g.ballSprite->hasParent());

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "course/build_course.h"
 #include "course/course_source.h"
@@ -14,6 +15,8 @@
 #include "course/painting.h"
 #include "course/region_trace.h"
 #include "course/surface_code.h"
+#include "game/course_tables.h"
+#include "game/golf.h"
 #include "swf/course_fixture.h"
 
 namespace {
@@ -173,6 +176,31 @@ TEST_P(CourseSourceTest, ReadsBackAsPainted) {
   std::stringstream text;
   text << in.rdbuf();
   expectReadsBackAsPainted(text.str());
+}
+
+// The tees and pins a source marks (which the builder checks for their
+// surfaces) are the game's own: the same holes of the group, at the same
+// places as the game's hole table.
+TEST_P(CourseSourceTest, MarksTheGamesHolesAtTheGamesPlaces) {
+  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/assets/courses/" + GetParam() + ".course");
+  ASSERT_TRUE(in) << GetParam();
+  std::stringstream text;
+  text << in.rdbuf();
+  CourseSource source = parseCourseSource(text.str(), GetParam());
+  std::vector<int> expected, marked;
+  for (int32_t h = 0; h < Golf::kHoleCount; ++h) {
+    if (std::string(holeGroupName(h)->c_str()) == GetParam()) expected.push_back(h + 1);
+  }
+  for (const HoleMark& mark : source.holes) {
+    marked.push_back(mark.number);
+    if (mark.number < 1 || mark.number > Golf::kHoleCount) continue;
+    const HoleLayout& game = holeLayout(mark.number - 1);
+    EXPECT_EQ(mark.tee.x, game.teeX) << "hole " << mark.number;
+    EXPECT_EQ(mark.tee.z, game.teeZ) << "hole " << mark.number;
+    EXPECT_EQ(mark.pin.x, game.pinX) << "hole " << mark.number;
+    EXPECT_EQ(mark.pin.z, game.pinZ) << "hole " << mark.number;
+  }
+  EXPECT_EQ(marked, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, CourseSourceTest,

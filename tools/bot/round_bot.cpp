@@ -7,8 +7,12 @@
 #include <cstdlib>
 
 #include "game/course_tables.h"
+#include "runtime/keys.h"
 
 namespace {
+
+// The text that presses the game key code n times, as the player types it.
+std::string keys(int32_t code, int32_t n = 1) { return std::string(static_cast<size_t>(n), static_cast<char>(code)); }
 
 // The meter fills at 3072 a millisecond, 0x640000 being full power (200).
 constexpr int32_t kMeterPerMs = 3072;
@@ -153,11 +157,11 @@ void RoundBot::frame(HeadlessRunner& r) {
       if (!aimingShown) break;
       if (turnsLeft_ != 0) {
         int32_t n = std::min(std::abs(turnsLeft_), kTurnsPerFrame);
-        r.type(std::string(n, turnsLeft_ > 0 ? '6' : '4'));
+        r.type(keys(turnsLeft_ > 0 ? kKeypadRight : kKeypadLeft, n));
         turnsLeft_ += turnsLeft_ > 0 ? -n : n;
         break;
       }
-      r.type("5");
+      r.type(keys(kKeypadAction));
       meterStartMs_ = -1;
       phase_ = WaitMeter;
       break;
@@ -185,7 +189,7 @@ void RoundBot::frame(HeadlessRunner& r) {
       double missNow = std::fabs(runYards(club_, powerNow) - targetYards_);
       double missNext = std::fabs(runYards(club_, powerNext) - targetYards_);
       if (powerNow >= kFullPower || missNow <= missNext) {
-        r.type("5");
+        r.type(keys(kKeypadAction));
         char power[32];
         std::snprintf(power, sizeof power, ", power %d\n", powerNow);
         hole_.shots += 1;
@@ -209,11 +213,11 @@ void RoundBot::frame(HeadlessRunner& r) {
         if (rounds_.empty()) rounds_.emplace_back();
         rounds_.back().holes.push_back(hole_);
         if (onHoleEnd) onHoleEnd(hole_);
-        r.type("5");  // any key but an arrow leaves the card
+        r.type(keys(kKeypadAction));  // any key but an arrow leaves the card
         phase_ = LeavingCard;
       } else if (g.state == StateMapView) {
         // Out of bounds: the map with its message, until a key.
-        r.type("9");
+        r.type(keys(kKeyMenu));
       } else if (aimingShown && leftAiming_) {
         if (hole_.shots >= kGiveUpShots) {
           fail(r, "hole " + shown(g.hudHole.get()) + " not holed in " + std::to_string(hole_.shots) + " shots:\n" +
