@@ -95,4 +95,62 @@ TEST(CourseFilesTest, EveryHoleHasFairwayOnItsLineAndTheGreenIsRaised) {
   }
 }
 
+// How the ground lies round a pin, in height bytes (1/8 unit, the height
+// map's own step), read with the game's heightAt.
+struct PinGround {
+  double riseNear = 0;   // the highest ground within 5 yards above the pin's
+  double greenAbove = 0; // the highest of the green above the pin's
+};
+
+PinGround groundRoundPin(VpolyTerrain& course, const Hole& h) {
+  constexpr double kByte = 1 << 12;
+  Fixed pin = course.heightAt(px(h.pinX), px(h.pinZ));
+  PinGround g;
+  for (double dz = -30; dz <= 30; dz += 0.5) {
+    for (double dx = -30; dx <= 30; dx += 0.5) {
+      Fixed x = px(h.pinX + dx), z = px(h.pinZ + dz);
+      double above = (course.heightAt(x, z) - pin) / kByte;
+      if (std::hypot(dx, dz) <= 5) g.riseNear = std::max(g.riseNear, above);
+      if (course.surfaceAt(x, z) == kSurfacePuttingGreen) g.greenAbove = std::max(g.greenAbove, above);
+    }
+  }
+  return g;
+}
+
+// Every putt climbing to a flat crown made the greens all alike: the pin
+// stands below the top of its green, on most holes on a gentle slope (one
+// to four height steps within 5 yards of it), and never on a steep one.
+TEST(CourseFilesTest, PinsStandBelowTheTopOfTheirGreensOnGentleSlopes) {
+  int onSlope = 0;
+  for (const Hole& h : kHoles) {
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    PinGround g = groundRoundPin(*course, h);
+    std::printf("hole %2d: ground within 5 yards up to %.2f steps above the pin, the green up to %.2f\n", h.number,
+                g.riseNear, g.greenAbove);
+    EXPECT_GE(g.greenAbove, 1) << "hole " << h.number << ": the pin is the highest point of its green";
+    EXPECT_LE(g.riseNear, 4) << "hole " << h.number << ": too steep round the pin for a putt to stop";
+    onSlope += g.riseNear >= 1;
+  }
+  EXPECT_GE(onSlope, 12) << "holes whose pin stands on a slope";
+}
+
+// Greens are not all one ellipse: their areas differ, the largest at least
+// twice the smallest.
+TEST(CourseFilesTest, GreensDifferInSize) {
+  double smallest = 1e9, largest = 0;
+  for (const Hole& h : kHoles) {
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    // The green round this pin: its pixels within 40 yards.
+    double area = 0;
+    for (int dz = -40; dz <= 40; ++dz) {
+      for (int dx = -40; dx <= 40; ++dx) {
+        area += course->surfaceAt(px(h.pinX + dx + 0.5), px(h.pinZ + dz + 0.5)) == kSurfacePuttingGreen;
+      }
+    }
+    smallest = std::min(smallest, area);
+    largest = std::max(largest, area);
+  }
+  EXPECT_GE(largest, 2 * smallest);
+}
+
 }  // namespace

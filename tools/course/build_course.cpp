@@ -23,10 +23,12 @@ constexpr int kNearMisread = 6;
 BuiltCourse buildCourse(const CourseSource& source) {
   Painting painting = paint(source);
   checkPaintedPieces(source, painting);
+  checkHazardWidths(source, painting);
   checkHoles(source, painting);
   BuiltCourse built;
   built.fills = makeFillMap(painting, heightBytes(source, painting));
   checkFills(source, built.fills);
+  checkPinsBelowTop(source, painting, built.fills);
 
   // Simplified runs that meet at a junction at a shallow angle can cross
   // each other; the reader then keeps the wrong fill along a row. Each round
