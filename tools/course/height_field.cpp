@@ -135,9 +135,12 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
       case kDeepRough: units = h[i] + kTreesRaised; break;
       default: break;
     }
-    // Water lies one whole step below the lowest of the ground it covers.
+    // Water lies level at the highest whole step not above the lowest of the
+    // ground it covers: below its banks, but not so far below them (a whole
+    // step is a yard or more) that the banks hide it from a player's eye.
     if (painting.kind[i] == kWater) {
-      bytes[i] = std::max(source.heightStep, quantise(lowest[p], source.heightStep) - source.heightStep);
+      int step = source.heightStep;
+      bytes[i] = std::max(step, static_cast<int>(std::floor(lowest[p] * 8 / step)) * step);
     } else {
       bytes[i] = quantise(units, painting.kind[i] == kGreen && source.greenStep ? source.greenStep : source.heightStep);
     }
