@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, CourseSourceTest,
                            return name;
                          });
 
-TEST(BuildCourseTest, LevelsWaterBelowItsShoreAndKeepsKindsApart) {
+TEST(BuildCourseTest, LevelsWaterWithItsLowestShoreAndKeepsKindsApart) {
   CourseSource source = parseCourseSource(kSmallCourse, "test");
   Painting painting = paint(source);
   std::vector<int> heights = heightBytes(source, painting);
@@ -194,8 +194,8 @@ TEST(BuildCourseTest, LevelsWaterBelowItsShoreAndKeepsKindsApart) {
   EXPECT_EQ(painting.kindAt(300, 150), kGreen);
   EXPECT_EQ(painting.kindAt(255, 380), kFairway);
   EXPECT_EQ(at(100, 250), at(140, 250)) << "the pond lies level";
-  EXPECT_LT(at(120, 250), at(120, 225)) << "below the shore up the slope";
-  EXPECT_LE(at(120, 250), at(120, 275)) << "and not above the shore down the slope";
+  EXPECT_LE(at(120, 250), at(120, 225)) << "not above the shore up the slope";
+  EXPECT_EQ(at(120, 250), at(120, 272)) << "level with the shore down the slope, not sunk below it out of sight";
   EXPECT_GT(at(255, 200), at(255, 440)) << "the slope rises up the map";
 }
 

@@ -135,12 +135,11 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
       case kDeepRough: units = h[i] + kTreesRaised; break;
       default: break;
     }
-    // Water lies level at the highest whole step not above the lowest of the
-    // ground it covers: below its banks, but not so far below them (a whole
-    // step is a yard or more) that the banks hide it from a player's eye.
+    // Water lies level at the step of the lowest of the ground it covers:
+    // never above a bank, and no lower than the lowest of them, since a
+    // step is a yard or more and a pond sunk by one hides behind its banks.
     if (painting.kind[i] == kWater) {
-      int step = source.heightStep;
-      bytes[i] = std::max(step, static_cast<int>(std::floor(lowest[p] * 8 / step)) * step);
+      bytes[i] = quantise(lowest[p], source.heightStep);
     } else {
       bytes[i] = quantise(units, painting.kind[i] == kGreen && source.greenStep ? source.greenStep : source.heightStep);
     }

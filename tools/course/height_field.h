@@ -16,7 +16,7 @@ double fieldHeight(const CourseSource& source, double x, double z);
 double contourHeight(const CourseSource& source, double x, double z);
 
 // The height byte (1-255) of every pixel, quantised to the source's height
-// step: water lies level at the whole step at or below the lowest ground it covers, sand a little
+// step: water lies level at the step of the lowest ground it covers, sand a little
 // below the ground around it, trees on banks above it, tees level, and greens
 // keep only a fifth of the slope beneath them, so that putting stays gentle,
 // plus their contours, in the source's green step when it has one.
