@@ -118,7 +118,9 @@ TEST_F(GolfLibrary, BallIsFiveToEightPixelsAtTheAimingDistance) {
 
 // Every frame is anchored where the ball lies: the anchor is inside the
 // picture and on the same foot line in every frame, so the body stays put
-// when the frames change; at address the club head is at the anchor.
+// when the frames change. At address (the full swing's and the putt's) the
+// club head rests just inside the ball, toward the golfer: the ball's own
+// 5 pixels above the anchor stay all but clear, the head is beside them.
 TEST_F(GolfLibrary, GolferFramesShareTheBallAsAnchorAndAFootLine) {
   ASSERT_EQ(lib->count, kImageCount);
   for (int first : {kMaleFirst, kFemaleFirst}) {
@@ -137,14 +139,17 @@ TEST_F(GolfLibrary, GolferFramesShareTheBallAsAnchorAndAFootLine) {
     EXPECT_LE(highest, 10) << "golfer from " << first;
     for (int address : {first, first + 17}) {
       Ref<Vpicture> p = lib->getImage(address);
-      int near = 0;
-      for (int dy = -3; dy <= 0; ++dy) {
-        for (int dx = -3; dx <= 3; ++dx) {
-          int x = p->anchorX + dx, y = p->anchorY + dy;
-          if (x >= 0 && x < p->width && y >= 0 && y < p->height) near += levelOf(pixelAt(address, x, y)) > 0;
+      auto covered = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = p->anchorY + y0; y <= p->anchorY + y1; ++y) {
+          for (int x = p->anchorX + x0; x <= p->anchorX + x1; ++x) {
+            if (x >= 0 && x < p->width && y >= 0 && y < p->height) n += levelOf(pixelAt(address, x, y)) > 0;
+          }
         }
-      }
-      EXPECT_GT(near, 0) << "frame " << address << ": no club head at the ball";
+        return n;
+      };
+      EXPECT_LE(covered(-2, 2, -5, -1), 4) << "frame " << address << ": the club covers the ball";
+      EXPECT_GT(covered(-10, -3, -3, 1), 0) << "frame " << address << ": no club head beside the ball";
     }
   }
 }
