@@ -153,4 +153,52 @@ TEST(CourseFilesTest, GreensDifferInSize) {
   EXPECT_GE(largest, 2 * smallest);
 }
 
+// A strip of water or sand under 2 yards across counts as a hazard but shows
+// as a hairline on the map. What the game reads from each built file is
+// held to what the builder asks of its sources: every pixel of water and
+// sand lies in a 2 x 2 block of its kind, but for nubs of one or two pixels
+// where a curve turns.
+TEST(CourseFilesTest, WaterAndSandAsTheGameReadsThemAreNeverHairlines) {
+  for (const char* group : kGroups) {
+    Ref<VpolyTerrain> course = loadGroup(group);
+    constexpr int kSide = 512;
+    std::vector<int> kind(kSide * kSide);
+    for (int z = 0; z < kSide; ++z) {
+      for (int x = 0; x < kSide; ++x) kind[z * kSide + x] = course->surfaceAt(px(x + 0.5), px(z + 0.5));
+    }
+    auto hazard = [](int k) { return k == kSurfaceWater || k == 6; };
+    std::vector<char> covered(kind.size(), 0);
+    for (int z = 0; z + 1 < kSide; ++z) {
+      for (int x = 0; x + 1 < kSide; ++x) {
+        int k = kind[z * kSide + x];
+        if (!hazard(k) || kind[z * kSide + x + 1] != k || kind[(z + 1) * kSide + x] != k || kind[(z + 1) * kSide + x + 1] != k) {
+          continue;
+        }
+        covered[z * kSide + x] = covered[z * kSide + x + 1] = covered[(z + 1) * kSide + x] = covered[(z + 1) * kSide + x + 1] = 1;
+      }
+    }
+    // The narrow pixels in 4-connected runs; a run of three or more is a strip.
+    std::vector<char> seen(kind.size(), 0);
+    for (int start = 0; start < kSide * kSide; ++start) {
+      if (seen[start] || covered[start] || !hazard(kind[start])) continue;
+      std::vector<int> stack{start};
+      seen[start] = 1;
+      int size = 0;
+      while (!stack.empty()) {
+        int i = stack.back();
+        stack.pop_back();
+        ++size;
+        int x = i % kSide, z = i / kSide;
+        for (int j : {x > 0 ? i - 1 : -1, x + 1 < kSide ? i + 1 : -1, z > 0 ? i - kSide : -1, z + 1 < kSide ? i + kSide : -1}) {
+          if (j < 0 || seen[j] || covered[j] || kind[j] != kind[i]) continue;
+          seen[j] = 1;
+          stack.push_back(j);
+        }
+      }
+      EXPECT_LT(size, 3) << group << ": a strip of " << (kind[start] == kSurfaceWater ? "water" : "sand") << " at ("
+                         << start % kSide << ", " << start / kSide << "), " << size << " pixels narrower than 2 yards";
+    }
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "course/hazard_width.h"
 #include "course/height_field.h"
 
 #include "course/surface_code.h"
@@ -52,44 +53,13 @@ void checkFills(const CourseSource& source, const FillMap& fills) {
 }
 
 void checkHazardWidths(const CourseSource& source, const Painting& painting) {
-  // A pixel is wide enough when some 2 x 2 block of its own kind holds it.
-  // What is left of a hazard is narrower than two pixels; one or two such
-  // pixels are the nub at the tip of a curve, three or more a strip.
-  const size_t n = static_cast<size_t>(kMapSide * kMapSide);
-  std::vector<char> covered(n, 0);
-  static_assert(kNarrowestHazard == 2, "the blocks below are 2 x 2");
-  for (int z = 0; z + 1 < kMapSide; ++z) {
-    for (int x = 0; x + 1 < kMapSide; ++x) {
-      int k = painting.kindAt(x, z);
-      if (k != kWater && k != kSand) continue;
-      if (painting.kindAt(x + 1, z) != k || painting.kindAt(x, z + 1) != k || painting.kindAt(x + 1, z + 1) != k) continue;
-      for (int i : {z * kMapSide + x, z * kMapSide + x + 1, (z + 1) * kMapSide + x, (z + 1) * kMapSide + x + 1}) {
-        covered[static_cast<size_t>(i)] = 1;
-      }
-    }
-  }
-  std::vector<int> narrow(n, 0);
-  for (size_t i = 0; i < n; ++i) {
-    int k = painting.kind[i];
-    if ((k == kWater || k == kSand) && !covered[i]) narrow[i] = k;
-  }
-  std::vector<int> piece;
-  int pieces = connectedPieces(narrow, piece);
-  std::vector<int> size(static_cast<size_t>(pieces), 0), sample(static_cast<size_t>(pieces), -1);
-  for (size_t i = 0; i < n; ++i) {
-    if (!narrow[i]) continue;
-    size_t p = static_cast<size_t>(piece[i]);
-    ++size[p];
-    if (sample[p] < 0) sample[p] = static_cast<int>(i);
-  }
   std::string messages;
-  for (int p = 0; p < pieces; ++p) {
-    if (size[static_cast<size_t>(p)] < 3) continue;
-    size_t pixel = static_cast<size_t>(sample[static_cast<size_t>(p)]);
+  for (const NarrowRun& run : narrowHazardRuns(painting.kind)) {
+    size_t pixel = static_cast<size_t>(run.pixels[0]);
     if (!messages.empty()) messages += "\n";
-    messages += source.where(painting.line[pixel]) + "this leaves " + kindName(painting.kind[pixel]) + " at " +
+    messages += source.where(painting.line[pixel]) + "this leaves " + kindName(run.kind) + " at " +
                 at(static_cast<int>(pixel)) + " narrower than " + std::to_string(kNarrowestHazard) + " yards for " +
-                std::to_string(size[static_cast<size_t>(p)]) + " pixels";
+                std::to_string(run.size) + " pixels";
   }
   if (!messages.empty()) throw SourceError(messages);
 }

@@ -20,10 +20,6 @@ void checkPaintedPieces(const CourseSource& source, const Painting& painting);
 // one height step still too thin after folding.
 void checkFills(const CourseSource& source, const FillMap& fills);
 
-// Water and sand must be at least this many pixels (yards) across everywhere:
-// a thinner strip counts as a hazard but shows as a hairline on the map.
-constexpr int kNarrowestHazard = 2;
-
 // Throws SourceError when water or sand runs, for three pixels or more,
 // narrower than kNarrowestHazard, naming the line that painted it.
 void checkHazardWidths(const CourseSource& source, const Painting& painting);
