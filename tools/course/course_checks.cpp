@@ -5,7 +5,6 @@
 
 #include "course/hazard_width.h"
 #include "course/height_field.h"
-
 #include "course/surface_code.h"
 
 namespace course_builder {

@@ -25,10 +25,6 @@ double segmentDistance(double px, double pz, const Point& a, const Point& b, dou
   return std::hypot(a.x + t * dx - px, a.z + t * dz - pz);
 }
 
-}  // namespace
-
-namespace {
-
 double featureHeight(const HeightFeature& f, double x, double z) {
   switch (f.form) {
     case HeightFeature::kHill: {
@@ -125,7 +121,7 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
     double mean = sum[p] / count[p];
     double units = h[i];
     switch (painting.kind[i]) {
-      case kWater: break;  // below
+      case kWater: break;  // levelled below, from the lowest ground
       case kTee: units = mean; break;
       case kGreen:
         units = mean + (h[i] - mean) * kGreenSlopeKept +
@@ -135,9 +131,9 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
       case kDeepRough: units = h[i] + kTreesRaised; break;
       default: break;
     }
-    // Water lies level at the step of the lowest of the ground it covers:
-    // never above a bank, and no lower than the lowest of them, since a
-    // step is a yard or more and a pond sunk by one hides behind its banks.
+    // Water lies level at the step of the lowest of the ground it covers,
+    // its surface at its lowest bank: a pond sunk a whole step (a yard or
+    // more) below that hides behind its banks from a player's eye.
     if (painting.kind[i] == kWater) {
       bytes[i] = quantise(lowest[p], source.heightStep);
     } else {
