@@ -60,13 +60,15 @@ TEST_F(GolfLibrary, HoldsEveryImageOfTheGameAsRunLengthPictures) {
   }
 }
 
-TEST_F(GolfLibrary, TitleIsAboutTwoHundredByOneHundredAnchoredAtItsCentre) {
+// Whole on the smallest screen (176 wide), and short enough that the
+// largest font's menu fits below it on a 320 x 240 screen.
+TEST_F(GolfLibrary, TitleFitsTheSmallestScreenAnchoredAtItsCentre) {
   ASSERT_EQ(lib->count, kImageCount);
   Ref<Vpicture> title = lib->getImage(0);
-  EXPECT_GE(title->width, 180);
-  EXPECT_LE(title->width, 220);
-  EXPECT_GE(title->height, 90);
-  EXPECT_LE(title->height, 110);
+  EXPECT_GE(title->width, 150);
+  EXPECT_LE(title->width, 176);
+  EXPECT_GE(title->height, 70);
+  EXPECT_LE(title->height, 90);
   EXPECT_NEAR(title->anchorX, title->width / 2, 1);
   EXPECT_NEAR(title->anchorY, title->height / 2, 1);
 }
