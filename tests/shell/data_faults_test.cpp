@@ -1,6 +1,7 @@
 // data_faults_test.cpp -- the built program with one data file missing, empty, cut, replaced by noise or bit-flipped: it still plays a hole.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -133,7 +134,8 @@ class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
   void SetUp() override {
     if (!haveBinary()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
     std::string name = caseName(::testing::TestParamInfo<FaultCase>(GetParam(), 0));
-    root = fs::path(::testing::TempDir()) / ("tolvane-faults-" + name);
+    // The process id keeps runs of other builds at the same moment apart.
+    root = fs::path(::testing::TempDir()) / ("tolvane-faults-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(root);
     data = root / "data";
     save = root / "save";
@@ -228,7 +230,8 @@ class DamagedSoundFile : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(DamagedSoundFile, ThePlayerTakesItAndPlaysOnOrStaysSilent) {
   const FaultCase& c = GetParam();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-sound-faults-" + caseName({c, 0}));
+  fs::path folder =
+      fs::path(::testing::TempDir()) / ("tolvane-sound-faults-" + caseName({c, 0}) + "-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::path cue = folder / c.file;

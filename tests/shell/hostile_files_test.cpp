@@ -77,7 +77,8 @@ class HostileFiles : public ::testing::Test {
   void SetUp() override {
     if (program_run::binary().empty()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
     root = fs::path(::testing::TempDir()) /
-           ("tolvane-hostile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("tolvane-hostile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "save");
     std::ofstream(root / "script.txt") << "1500 text S\n2000 quit\n";  // the sound option: a save at once
