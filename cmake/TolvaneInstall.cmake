@@ -7,7 +7,7 @@
 install(TARGETS tolvane RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/tolvane.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/tolvane.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/tolvane.6 DESTINATION share/man/man6)
+install(FILES ${CMAKE_BINARY_DIR}/tolvane.6 DESTINATION share/man/man6)
 
 # The data files are whatever TOLVANE_DATA_FILES holds once the whole
 # CMakeLists.txt has been read, wherever their blocks are: so this runs

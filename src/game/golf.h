@@ -36,6 +36,10 @@ enum GameState : int32_t {
   StatePutt = 13,
 };
 
+// The state's name as written above ("StateAiming"), for traces; "" for a
+// number that is none of them.
+const char* gameStateName(int32_t state);
+
 // One instance exists, made at start-up. The window thread calls only
 // setSize and the viewport's input operations; run() and everything it
 // calls execute on the game thread.
@@ -164,6 +168,7 @@ class Golf : public Viewport {
   ByteArray settings;  // the saved-settings buffer, 6 bytes
   int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
   Fixed aimMarkerRun = 0;  // distance of the aim marker from the ball
+  Fixed aimDistance = 0;  // distance to go of the last aim (ball, aim point, pin), for the readout
   Ref<Vsprite> ballSprite;
   Fixed restDistance = 0;  // reference distance of the ball's rest test
   int32_t restSteps = 0;  // consecutive steps the ball stayed near restDistance
@@ -245,6 +250,8 @@ class Golf : public Viewport {
   // The menu's commands (game_menu.cpp); closeMenu ends the title screen.
   void runMenuCommand(int32_t command);
   void closeMenu();
+  // The golfer item's text and key letter for the golfer who plays.
+  void labelGolferItem();
   // The help text, paged by screenfuls, and the about panel; each holds the
   // game thread until a key closes it or the screen is resized.
   void showHelp();

@@ -157,6 +157,11 @@ void Golf::leaveMap() {
   closeMap();
   addChild(courseView);
   wipeLeftToRight();
-  if (!overlaysHidden) showPanel(aimHelp);
+  // Back on the aiming screen the action key swings, whatever line of the
+  // help was lit when the map was opened ("7 Above").
+  if (!overlaysHidden) {
+    aimHelp->selectByTag('5');
+    showPanel(aimHelp);
+  }
   flushKeys();
 }

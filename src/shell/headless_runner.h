@@ -82,6 +82,8 @@ class HeadlessRunner {
   void traceState();
   bool gameRunning();
   void noteTimes();
+  // Sets the error when the run ended before a script event other than quit.
+  void noteUndelivered();
 
   HeadlessConfig config_;
   HeadlessDevice device_;
@@ -91,6 +93,7 @@ class HeadlessRunner {
   int lastState_ = -1;
   bool firstFrameNoted_ = false;
   bool menuNoted_ = false;
+  bool quitByScript_ = false;
   std::string error_;
 };
 
