@@ -17,6 +17,7 @@
 #include "engine/vmenu.h"
 #include "engine/vsprite.h"
 #include "engine/vtext.h"
+#include "game/aim_line.h"
 #include "runtime/arrays.h"
 #include "runtime/string.h"
 
@@ -68,6 +69,10 @@ class Golf : public Viewport {
   static constexpr int32_t kHoleCount = 18;
   // The camera stands this far behind the ball on the aim line (11 1/3 map pixels).
   static constexpr Fixed kCameraBehindBall = 371348;
+  // Round a map smaller than the screen: a dark green.
+  static constexpr int32_t kMapBackdrop = static_cast<int32_t>(0xFF1C2E1C);
+  // Panels (key help, HUD) sit this many pixels from the top edge.
+  static constexpr int32_t kPanelTop = 2;
   // Depth of the course view and the map among the game's children: behind every panel.
   static constexpr int32_t kFarDepth = 0x7FFFFF;
 
@@ -232,6 +237,7 @@ class Golf : public Viewport {
   Fixed windSpeedGoal = 0;
   Ref<Vpolyn> windArrow;  // 24 x 24
   Ref<Vswf> arrowLoader;
+  Ref<AimLine> aimLine;  // on the interactive map: the aim, as far as the club carries
 
  private:
   void titleStep();
@@ -259,4 +265,9 @@ class Golf : public Viewport {
   // The HUD (hud.cpp): built at set-up; the distance readout of every aim.
   void buildHud(bool smallFont);
   void showDistance(Fixed distance);
+  // The overhead map (map_view.cpp): the aim line on it; the screen rows
+  // the panels cover at its top; whether every marker shows clear of them.
+  void showAimLine();
+  int32_t mapClearTop();
+  bool mapMarkersClear(int32_t clearTop);
 };
