@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
+#include "runtime/fixed.h"
 #include "engine/vsprite.h"
 
 // A child of the map: its position is the top-left corner of the line's

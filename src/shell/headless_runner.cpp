@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/vdisplay.h"
-#include "shell/folders.h"
 #include "shell/key_mapping.h"
 #include "shell/png_writer.h"
-#include "shell/session_golf.h"
 #include "shell/shell_options.h"
 
 namespace {
@@ -24,38 +21,19 @@ size_t sequenceLength(unsigned char lead) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(HeadlessConfig config) : config_(std::move(config)), device_(config_.pocketPC) {
-  device_.setProgramFolder(config_.programFolder);
-  device_.setSaveFolder(config_.saveFolder);
   device_.onAdvance = [this] { advanced(); };
   device_.onCue = [this](const std::string& cue) {
     if (config_.trace) std::fprintf(config_.trace, "%lld sound %s\n", static_cast<long long>(nowMs()), cue.c_str());
   };
   device_.onExit = [this] { stop(); };
-  if (config_.recorder || config_.player) {
-    session_ = std::make_unique<SessionDevice>(device_, config_.recorder, config_.player);
-    session_->onReplayClock = [this](int64_t sessionMs) { device_.followClock(sessionMs); };
-    installDevice(session_.get());
-  } else {
-    installDevice(&device_);
-  }
-  if (config_.recorder)
-    config_.recorder->begin(sessionStart(config_.gameWidth, config_.gameHeight, config_.pocketPC, config_.saveFolder));
-  // The start-up order of the windowed game: display, game, title state, size.
-  Ref<SessionGolf> game = make<SessionGolf>();
-  game->record(config_.recorder);
-  game->replay(config_.player);
-  if (config_.player) config_.player->stopsWhenOver(game.get());
-  game_ = game;
-  game_->attachDisplay(make<Vdisplay>());
-  game_->setSize(config_.gameWidth, config_.gameHeight);
+  ReplayPace pace;
+  pace.onReplayClock = [this](int64_t sessionMs) { device_.followClock(sessionMs); };
+  session_ = std::make_unique<Session>(device_, config_, std::move(pace));
+  game_ = &session_->game();
   traceState();
 }
 
-HeadlessRunner::~HeadlessRunner() {
-  game_->releaseScene();
-  game_ = Ref<Golf>();
-  installDevice(nullptr);
-}
+HeadlessRunner::~HeadlessRunner() = default;
 
 int HeadlessRunner::run() {
   if (config_.maxMs == 0) stop();
@@ -227,36 +205,20 @@ int runHeadless(const ShellOptions& options) {
     }
     config.script = std::move(parsed.events);
   }
-  int scale = pixelScale(options, options.windowWidth);
-  config.gameWidth = options.windowWidth / scale;
-  config.gameHeight = options.windowHeight / scale;
-  config.scale = scale;
-  config.pocketPC = options.pocketPC;
-  config.programFolder = dataFolder(options.dataDir, executableFolder());
-  config.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
   config.maxMs = options.maxMs;
   config.trace = options.trace ? stdout : nullptr;
   config.timing = options.timing ? stderr : nullptr;
 
-  std::unique_ptr<ReplayRecorder> recorder;
-  std::unique_ptr<ReplayPlayer> player;
-  ReplaySaveFolder replaySaves;
-  if (!options.recordPath.empty()) {
-    recorder = std::make_unique<ReplayRecorder>();
-    std::string error;
-    if (!recorder->open(options.recordPath, &error)) {
-      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
-      return 2;
-    }
-    config.recorder = recorder.get();
+  SessionFiles files(options);
+  int scale = pixelScale(options, options.windowWidth);
+  files.plan.gameWidth = options.windowWidth / scale;
+  files.plan.gameHeight = options.windowHeight / scale;
+  std::string error;
+  if (!files.openRecording(&error) || !files.openReplay(&error)) {
+    std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+    return 2;
   }
-  if (!options.replayPath.empty()) {
-    std::string error;
-    player = openReplay(options.replayPath, &error);
-    if (!player) {
-      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
-      return 2;
-    }
+  if (files.player()) {
     for (const ScriptEvent& event : config.script) {
       if (event.kind != ScriptEvent::Screenshot && event.kind != ScriptEvent::Quit) {
         std::fprintf(stderr, "tolvane: %s: line %d: a replay takes its input from the recording; its script may only "
@@ -264,27 +226,17 @@ int runHeadless(const ShellOptions& options) {
         return 2;
       }
     }
-    if (!replaySaves.make(player->start(), &error)) {
-      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
-      return 2;
-    }
-    config.gameWidth = player->start().gameWidth;
-    config.gameHeight = player->start().gameHeight;
-    config.pocketPC = player->start().pocketPC;
-    config.saveFolder = replaySaves.path();
-    config.player = player.get();
   }
+  static_cast<SessionPlan&>(config) = files.plan;
+  config.scale = scale;
   int status = 0;
   {
     HeadlessRunner runner(std::move(config));
     status = runner.run();
     if (status != 0) std::fprintf(stderr, "tolvane: %s: %s\n", options.scriptPath.c_str(), runner.error().c_str());
   }
-  if (recorder) {
-    recorder->finish();
-    if (recorder->failed()) status = status ? status : 1;
-  }
-  if (player && !reportReplayEnd(*player, options.replayPath)) status = status ? status : 1;
+  if (!files.finishRecording()) status = status ? status : 1;
+  if (files.player() && !reportReplayEnd(*files.player(), options.replayPath)) status = status ? status : 1;
   std::fflush(stdout);
   return status;
 }

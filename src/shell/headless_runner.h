@@ -14,24 +14,18 @@
 #include "shell/headless_script.h"
 #include "shell/replay_player.h"
 #include "shell/replay_recorder.h"
-#include "shell/session_device.h"
+#include "shell/session.h"
 
-struct HeadlessConfig {
-  int gameWidth = 240;
-  int gameHeight = 320;
+// The session (size, device kind, folders, recorder or player) and what the
+// headless run adds. With a player the size and device kind are the
+// recording's (runHeadless takes them from it), and the script adds only
+// screenshots and the quit, at the recorded session's times; recording
+// starts with the saved game in saveFolder.
+struct HeadlessConfig : SessionPlan {
   int scale = 1;  // screen pixels a game pixel is wide in the window's picture
-  bool pocketPC = false;
-  std::string programFolder;  // the data files
-  std::string saveFolder;     // the saved game
   std::vector<ScriptEvent> script;
   int64_t maxMs = -1;              // stop after this many virtual ms; -1: when the script quits
   std::FILE* trace = nullptr;      // state changes and sound cues, one line each; null: none
-  // At most one of these, owned by the caller. Recording starts with the
-  // saved game in saveFolder; a replay takes the game size, the device kind
-  // and every input from the player, and the script adds only screenshots
-  // and the quit, at the recorded session's times.
-  ReplayRecorder* recorder = nullptr;
-  ReplayPlayer* player = nullptr;
   // "timing first-frame T" when the first frame has been shown and "timing
   // menu T" when the menu first has, T the wall clock in microseconds since
   // 1970 (the virtual waits take no wall time); null: none.
@@ -87,8 +81,8 @@ class HeadlessRunner {
 
   HeadlessConfig config_;
   HeadlessDevice device_;
-  std::unique_ptr<SessionDevice> session_;  // in front of device_ while recording or replaying
-  Ref<Golf> game_;
+  std::unique_ptr<Session> session_;  // the game on device_
+  Golf* game_ = nullptr;               // the session's
   size_t nextEvent_ = 0;
   int lastState_ = -1;
   bool firstFrameNoted_ = false;

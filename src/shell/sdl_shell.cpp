@@ -10,7 +10,6 @@
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
 #include "shell/sdl_input.h"
-#include "shell/session_golf.h"
 #include "shell/window_icon.h"
 
 SdlShell::~SdlShell() {
@@ -18,44 +17,36 @@ SdlShell::~SdlShell() {
   // The controllers, the window and the audio device go before SDL itself does.
   gamepads_.close();
   window_.reset();
-  if (game_) game_->releaseScene();
-  game_ = Ref<Golf>();
+  game_ = nullptr;
   session_.reset();
   device_.reset();
+  files_.reset();
   if (sdlStarted_) SDL_Quit();
 }
 
 int SdlShell::start(const ShellOptions& options) {
-  std::string programFolder = dataFolder(options.dataDir, executableFolder());
-  std::string saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
-  if (!saveFolder.empty() && saveFolder.back() != '/') saveFolder += '/';
+  files_ = std::make_unique<SessionFiles>(options);
+  std::string programFolder = files_->plan.programFolder;
   ShellOptions windowOptions = options;
-  if (!options.replayPath.empty()) {
-    std::string error;
-    player_ = openReplay(options.replayPath, &error);
-    if (!player_ || !replaySaves_.make(player_->start(), &error)) {
-      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
-      return 2;
-    }
-    replayPath_ = options.replayPath;
-    saveFolder = replaySaves_.path();
+  std::string error;
+  if (!files_->openReplay(&error)) {
+    std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+    return 2;
+  }
+  ReplayPlayer* player = files_->player();
+  if (player) {
     // A window that shows the recorded game at the scale asked for, else doubled.
     windowOptions.scale = options.scale > 0 ? options.scale : 2;
-    windowOptions.windowWidth = player_->start().gameWidth * windowOptions.scale;
-    windowOptions.windowHeight = player_->start().gameHeight * windowOptions.scale;
-    windowOptions.pocketPC = player_->start().pocketPC;
-  } else if (!lock_.acquire(instanceLockPath(saveFolder))) {
+    windowOptions.windowWidth = player->start().gameWidth * windowOptions.scale;
+    windowOptions.windowHeight = player->start().gameHeight * windowOptions.scale;
+    windowOptions.pocketPC = player->start().pocketPC;
+  } else if (!lock_.acquire(instanceLockPath(files_->plan.saveFolder))) {
     std::fprintf(stderr, "tolvane: already running\n");
     return 0;
   }
-  if (!options.recordPath.empty()) {
-    recorder_ = std::make_unique<ReplayRecorder>();
-    std::string error;
-    if (!recorder_->open(options.recordPath, &error)) {
-      std::fprintf(stderr, "tolvane: %s\n", error.c_str());
-      return 2;
-    }
-    recordPath_ = options.recordPath;
+  if (!files_->openRecording(&error)) {
+    std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+    return 2;
   }
 
   // Without X or Wayland, SDL would only fall back to drivers that show
@@ -82,7 +73,6 @@ int SdlShell::start(const ShellOptions& options) {
     std::fprintf(stderr, "tolvane: no display to open a window on; use --headless to run without one\n");
     return 1;
   }
-  std::string error;
   if (!window_->open(windowOptions, &error)) {
     std::fprintf(stderr, "tolvane: %s; use --headless to run without a window\n", error.c_str());
     return 1;
@@ -97,30 +87,18 @@ int SdlShell::start(const ShellOptions& options) {
   SDL_StartTextInput();
 
   device_ = std::make_unique<SdlDevice>(windowOptions.pocketPC, presentEvent_);
-  device_->setProgramFolder(programFolder);
-  device_->setSaveFolder(saveFolder);
-  int gameWidth = player_ ? player_->start().gameWidth : window_->gameWidth();
-  int gameHeight = player_ ? player_->start().gameHeight : window_->gameHeight();
-  Ref<SessionGolf> session = make<SessionGolf>();
-  if (recorder_ || player_) {
-    session_ = std::make_unique<SessionDevice>(*device_, recorder_.get(), player_.get());
-    installDevice(session_.get());
-  } else {
-    installDevice(device_.get());
+  SessionPlan plan = files_->plan;
+  if (!player) {
+    plan.gameWidth = window_->gameWidth();
+    plan.gameHeight = window_->gameHeight();
   }
-  if (recorder_) {
-    recorder_->begin(sessionStart(gameWidth, gameHeight, windowOptions.pocketPC, saveFolder));
-    session->record(recorder_.get());
-  }
-  Golf* game = session.get();
-  if (player_) {
+  ReplayPace pace;
+  if (player) {
     ignoredInput_ = make<Viewport>();
-    session->replay(player_.get());
-    player_->stopsWhenOver(game);
     // The recording's own pace: each clock reading waits until as much real
     // time has passed since the first one as had in the session.
-    session_->replaySleeps = false;
-    session_->onReplayClock = [game, startTicks = uint64_t{0}, started = false](int64_t sessionMs) mutable {
+    pace.replaySleeps = false;
+    pace.onReplayClock = [this, startTicks = uint64_t{0}, started = false](int64_t sessionMs) mutable {
       uint64_t now = SDL_GetTicks64();
       if (!started) {
         startTicks = now - static_cast<uint64_t>(sessionMs);
@@ -128,17 +106,16 @@ int SdlShell::start(const ShellOptions& options) {
       }
       constexpr uint64_t kLongestWait = 20;  // so that closing the window stops a long wait soon
       uint64_t due = startTicks + static_cast<uint64_t>(sessionMs);
-      while (now < due && !game->stopped.load(std::memory_order_acquire)) {
+      // The first reading (at start-up, before game_ is set) never waits.
+      while (now < due && !(game_ && game_->stopped.load(std::memory_order_acquire))) {
         SDL_Delay(static_cast<Uint32>(std::min(due - now, kLongestWait)));
         now = SDL_GetTicks64();
       }
     };
   }
-  game_ = session;
-  // Counts are not atomic: this handle goes before the game thread starts.
-  session = nullptr;
-  game_->attachDisplay(make<Vdisplay>());
-  game_->setSize(gameWidth, gameHeight);
+  session_ = std::make_unique<Session>(*device_, plan, std::move(pace));
+  Golf* game = &session_->game();
+  game_ = game;
   device_->setFrameSource([game] {
     FrameView view;
     view.width = game->getWidth();
@@ -159,10 +136,10 @@ int SdlShell::start(const ShellOptions& options) {
 int SdlShell::runGame(void* shellPointer) {
   SdlShell* shell = static_cast<SdlShell*>(shellPointer);
   shell->game_->run();
-  if (shell->player_) {
+  if (ReplayPlayer* player = shell->files_->player()) {
     // The last frame stays in the window until it is closed.
-    if (shell->player_->over()) {
-      if (!reportReplayEnd(*shell->player_, shell->replayPath_)) shell->replayFailed_.store(true);
+    if (player->over()) {
+      if (!reportReplayEnd(*player, shell->files_->replayPath())) shell->replayFailed_.store(true);
       std::printf("tolvane: the replay is over; close the window to end\n");
       std::fflush(stdout);
     }
@@ -199,7 +176,7 @@ bool SdlShell::handle(const SDL_Event& event) {
     }
     return true;
   }
-  Viewport& input = player_ ? *ignoredInput_ : *game_;
+  Viewport& input = ignoredInput_ ? *ignoredInput_ : *game_;
   if (gamepads_.deliver(event, input, static_cast<int64_t>(SDL_GetTicks64()))) return true;
   input_.deliver(event, input, window_->layout());
   if (input_.takeFullscreenToggle()) window_->toggleFullscreen();
@@ -207,7 +184,7 @@ bool SdlShell::handle(const SDL_Event& event) {
 }
 
 void SdlShell::tick() {
-  gamepads_.repeat(player_ ? *ignoredInput_ : *game_, static_cast<int64_t>(SDL_GetTicks64()));
+  gamepads_.repeat(ignoredInput_ ? *ignoredInput_ : *game_, static_cast<int64_t>(SDL_GetTicks64()));
 }
 
 int SdlShell::loop() {
@@ -224,8 +201,13 @@ int SdlShell::loop() {
   }
   finish();
   int status = 0;
-  if (recorder_ && recorder_->failed()) status = 1;
-  if (recorder_ && !recorder_->failed()) std::printf("tolvane: the session is recorded in %s\n", recordPath_.c_str());
+  if (files_ && files_->recorder()) {
+    if (recordingFailed_) {
+      status = 1;
+    } else {
+      std::printf("tolvane: the session is recorded in %s\n", files_->recordPath().c_str());
+    }
+  }
   if (replayFailed_.load()) status = 1;
   return status;
 }
@@ -236,7 +218,6 @@ void SdlShell::finish() {
     SDL_WaitThread(gameThread_, nullptr);
     gameThread_ = nullptr;
   }
-  if (recorder_) recorder_->finish();
-  if (game_) game_->releaseScene();
-  if (device_) installDevice(nullptr);
+  if (files_ && !files_->finishRecording()) recordingFailed_ = true;
+  if (session_) session_->end();
 }

@@ -10,9 +10,7 @@
 #include "runtime/object.h"
 #include "shell/gamepad_input.h"
 #include "shell/instance_lock.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
-#include "shell/session_device.h"
+#include "shell/session.h"
 #include "shell/sdl_input.h"
 #include "shell/sdl_device.h"
 #include "shell/sdl_window.h"
@@ -68,16 +66,13 @@ class SdlShell {
   Uint32 presentEvent_ = 0;
   std::unique_ptr<SdlDevice> device_;
   std::unique_ptr<SdlWindow> window_ = std::make_unique<SdlWindow>();
-  std::unique_ptr<ReplayRecorder> recorder_;
-  std::unique_ptr<ReplayPlayer> player_;
-  std::string replayPath_;
-  std::string recordPath_;
+  std::unique_ptr<SessionFiles> files_;  // the recording or the replay, and the replay's save folder
   std::atomic<bool> replayFailed_{false};  // set by the game thread when its replay went out of step
-  ReplaySaveFolder replaySaves_;
-  std::unique_ptr<SessionDevice> session_;  // in front of device_ while recording or replaying
+  bool recordingFailed_ = false;
+  std::unique_ptr<Session> session_;  // the game on device_
   // Replaying, the window's input goes here, where nothing reads it.
   Ref<Viewport> ignoredInput_;
-  Ref<Golf> game_;
+  Golf* game_ = nullptr;  // the session's
   InputRouter input_;
   GamepadInput gamepads_;
   // An SDL thread, so that SDL frees what it keeps per thread (its error

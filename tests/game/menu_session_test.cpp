@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "runtime/keys.h"
 #include "shell/headless_runner.h"
 #include "shell/program_run.h"
-#include "shell/key_mapping.h"
 
 namespace {
 

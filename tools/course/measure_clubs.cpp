@@ -159,7 +159,7 @@ int writeData(const char* helpIn, const char* helpOut, const char* headerOut) {
   std::string table;
   std::string header =
       "// measured_clubs.h -- made by the build (measure_clubs): how far each club's full swing carries.\n"
-      "#pragma once\n\n#include \"course/fixed.h\"\n\n"
+      "#pragma once\n\n#include \"runtime/fixed.h\"\n\n"
       "// World units from the ball to where a full swing first lands, on flat\n"
       "// fairway with no wind; for the putter, where its full putt stops on a\n"
       "// flat green. Club order as in the bag, the putter last.\n"

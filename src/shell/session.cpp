@@ -1,0 +1,76 @@
+// session.cpp -- the start-up shared by the window, the headless runner and the browser.
+#include "shell/session.h"
+
+#include "engine/vdisplay.h"
+#include "shell/folders.h"
+#include "shell/shell_options.h"
+
+SessionFiles::SessionFiles(const ShellOptions& options)
+    : replayPath_(options.replayPath), recordPath_(options.recordPath) {
+  plan.pocketPC = options.pocketPC;
+  plan.programFolder = dataFolder(options.dataDir, executableFolder());
+  plan.saveFolder = options.saveDir.empty() ? defaultSaveFolder() : options.saveDir;
+  if (!plan.saveFolder.empty() && plan.saveFolder.back() != '/') plan.saveFolder += '/';
+}
+
+bool SessionFiles::openReplay(std::string* error) {
+  if (replayPath_.empty()) return true;
+  player_ = ::openReplay(replayPath_, error);
+  if (!player_ || !replaySaves_.make(player_->start(), error)) return false;
+  plan.gameWidth = player_->start().gameWidth;
+  plan.gameHeight = player_->start().gameHeight;
+  plan.pocketPC = player_->start().pocketPC;
+  plan.saveFolder = replaySaves_.path();
+  plan.player = player_.get();
+  return true;
+}
+
+bool SessionFiles::openRecording(std::string* error) {
+  if (recordPath_.empty()) return true;
+  recorder_ = std::make_unique<ReplayRecorder>();
+  if (!recorder_->open(recordPath_, error)) return false;
+  plan.recorder = recorder_.get();
+  return true;
+}
+
+bool SessionFiles::finishRecording() {
+  if (!recorder_) return true;
+  recorder_->finish();
+  return !recorder_->failed();
+}
+
+Session::Session(Device& platform, const SessionPlan& plan, ReplayPace pace) : player_(plan.player) {
+  platform.setProgramFolder(plan.programFolder);
+  platform.setSaveFolder(plan.saveFolder);
+  if (plan.recorder || plan.player) {
+    sessionDevice_ = std::make_unique<SessionDevice>(platform, plan.recorder, plan.player);
+    sessionDevice_->onReplayClock = std::move(pace.onReplayClock);
+    sessionDevice_->replaySleeps = pace.replaySleeps;
+    installDevice(sessionDevice_.get());
+  } else {
+    installDevice(&platform);
+  }
+  if (plan.recorder)
+    plan.recorder->begin(sessionStart(plan.gameWidth, plan.gameHeight, plan.pocketPC, platform.saveFolder()));
+  Ref<SessionGolf> game = make<SessionGolf>();
+  game->record(plan.recorder);
+  game->replay(plan.player);
+  if (plan.player) plan.player->stopsWhenOver(game.get());
+  game_ = game;
+  game = nullptr;
+  game_->attachDisplay(make<Vdisplay>());
+  game_->setSize(plan.gameWidth, plan.gameHeight);
+}
+
+Session::~Session() {
+  end();
+  game_ = Ref<Golf>();
+  sessionDevice_.reset();
+}
+
+void Session::end() {
+  if (ended_) return;
+  ended_ = true;
+  game_->releaseScene();
+  installDevice(nullptr);
+}
