@@ -151,7 +151,9 @@ class RealWindow : public ::testing::Test {
             "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
             // In a sanitized build: D-Bus, which SDL's X11 driver opens for
             // input methods, keeps its connection's memory to the end.
-            "LSAN_OPTIONS=suppressions=" + (root / "lsan.supp").string()};
+            // (Without the list of suppressions used on standard error,
+            // which the tests read for the game's own lines.)
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (root / "lsan.supp").string()};
   }
 
   // extraEnv comes after the fixture's own environment and so wins over it.
