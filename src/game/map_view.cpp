@@ -27,13 +27,16 @@ Fixed clampAxis(Fixed pos, Fixed side, Fixed screenFixed) {
 }
 
 // The same down the screen, where the key help and the HUD cover the top
-// clearTop pixels: a map that fits below them is centred there, one that
-// fits the screen but not that space sits on the bottom edge, so that as
-// little of it as can be lies under the panels.
+// clearTop pixels: a map that fits below them is centred there; a taller
+// one reaches from no lower than the panels' foot (so that its top rows
+// can always be brought out from under them) to the screen's bottom edge.
+// With no panels this is the rule across.
 Fixed clampDown(Fixed pos, Fixed side, Fixed screenFixed, Fixed clearTopFixed) {
-  if (side <= screenFixed - clearTopFixed) return clearTopFixed + ((screenFixed - clearTopFixed - side) >> 1);
-  if (side < screenFixed) return screenFixed - side;
-  return clampAxis(pos, side, screenFixed);
+  Fixed room = screenFixed - clearTopFixed;
+  if (side <= room) return clearTopFixed + ((room - side) >> 1);
+  if (pos > clearTopFixed) return clearTopFixed;
+  if (pos + side < screenFixed) return screenFixed - side;
+  return pos;
 }
 
 // The fit shrinks the map by 7/8 at a time until ball and pin show clear of

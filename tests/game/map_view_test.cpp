@@ -129,6 +129,38 @@ TEST_F(MapView, ClampingCoversTheScreenAndCentresAMapNarrowerThanIt) {
   }
 }
 
+TEST_F(MapView, WithTheKeyHelpShownTheMapKeepsOutFromUnderThePanels) {
+  startGame("map-clamp-panels");  // 240 x 320
+  Golf& g = *game;
+  openFromAiming();
+  const int32_t foot = 2 + std::max(g.mapHelp->getHeight(), g.hudPanel->getHeight()) + 2;
+  const int32_t room = 320 - foot;
+  struct Case {
+    const char* what;
+    Fixed scale;
+    int32_t y, clampY;  // whole pixels, before and after
+  };
+  ASSERT_GT(foot, 32);
+  ASSERT_LT(foot, 320 - 128);
+  const Case cases[] = {
+      {"taller than the screen, its top dragged down: no lower than the panels' foot", 0x10000, 200, foot},
+      {"taller than the screen, its bottom above the screen's: down to it", 0x10000, -900, 320 - 1024},
+      {"taller than the screen, between the two: unchanged", 0x10000, -300, -300},
+      // 0x4800: 288 pixels, taller than the room below the panels, not than the screen.
+      {"taller than the room, its top dragged down: at the panels' foot", 0x4800, 200, foot},
+      {"taller than the room, its bottom above the screen's: down to it", 0x4800, 10, 320 - 288},
+      // 0x2000: 128 pixels, within the room.
+      {"within the room: centred in it", 0x2000, -50, foot + (room - 128) / 2},
+      {"within the room, wherever it was", 0x2000, 300, foot + (room - 128) / 2},
+  };
+  for (const Case& c : cases) {
+    g.mapView->setScale(c.scale);
+    g.mapView->setPosition(0, c.y);
+    g.clampMapPosition();
+    EXPECT_EQ(g.mapView->getY() >> 15, c.clampY) << c.what;
+  }
+}
+
 TEST_F(MapView, ZoomingInStopsPastEightOutStopsAtAnEighthAndNeverBelowMinZoom) {
   startGame("map-zoom");
   Golf& g = *game;
