@@ -143,11 +143,12 @@ TEST_P(MapSession, OnEveryTeeTheMapShowsBallAndFlagClearOfThePanelsAndTheAimLine
 }
 
 // The smallest game, the handheld screens both ways up, a 480 x 640 game at
-// scale 1, the 1024 x 768 window at scale 2 and a large 640 x 480 game.
+// scale 1, the 1024 x 768 window at scale 2 and at scale 1 (where the
+// smallest zoom is already the largest fit, 2.0), and a 640 x 480 game.
 INSTANTIATE_TEST_SUITE_P(Sizes, MapSession,
                          ::testing::Values(GameSize{128, 128}, GameSize{176, 220}, GameSize{240, 320},
                                            GameSize{320, 240}, GameSize{480, 640}, GameSize{512, 384},
-                                           GameSize{640, 480}),
+                                           GameSize{640, 480}, GameSize{1024, 768}),
                          [](const ::testing::TestParamInfo<GameSize>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
