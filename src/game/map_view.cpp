@@ -57,9 +57,9 @@ Box markerBox(Vsprite& marker, Fixed mapX, Fixed mapY, Fixed s) {
   if (ds > marker.maxScale) ds = marker.maxScale;
   int64_t x = mapX + static_cast<int64_t>(fixedMul(marker.getX(), s)) - static_cast<int64_t>(marker.anchorX) * ds;
   int64_t y = mapY + static_cast<int64_t>(fixedMul(marker.getY(), s)) - static_cast<int64_t>(marker.anchorY) * ds;
-  return {static_cast<int32_t>(x >> 15), static_cast<int32_t>(y >> 15),
-          static_cast<int32_t>((x + static_cast<int64_t>(marker.getWidth()) * ds + 0x7FFF) >> 15),
-          static_cast<int32_t>((y + static_cast<int64_t>(marker.getHeight()) * ds + 0x7FFF) >> 15)};
+  return {static_cast<int32_t>(x >> kFixedShift), static_cast<int32_t>(y >> kFixedShift),
+          static_cast<int32_t>((x + static_cast<int64_t>(marker.getWidth()) * ds + 0x7FFF) >> kFixedShift),
+          static_cast<int32_t>((y + static_cast<int64_t>(marker.getHeight()) * ds + 0x7FFF) >> kFixedShift)};
 }
 }  // namespace
 
@@ -136,8 +136,8 @@ void Golf::fitMapToBallAndPin() {
   // extents at least 64 map pixels: no division by 0.
   int32_t clearTop = mapClearTop();
   int32_t clearHeight = height - clearTop > 1 ? height - clearTop : 1;
-  Fixed sx = (width << 15) / (extentX >> 15);
-  Fixed sz = (clearHeight << 15) / (extentZ >> 15);
+  Fixed sx = (width << kFixedShift) / (extentX >> kFixedShift);
+  Fixed sz = (clearHeight << kFixedShift) / (extentZ >> kFixedShift);
   Fixed fitted = sx < sz ? sx : sz;
   if (fitted > kMaxFitScale) fitted = kMaxFitScale;
   // The smallest zoom (the map spanning the larger screen side) first, as
@@ -151,7 +151,7 @@ void Golf::fitMapToBallAndPin() {
   int32_t centreY = clearTop + clearHeight / 2;
   for (;;) {
     mapView->setScale(s);
-    mapView->setPosition(width / 2 - (fixedMul(cx, s) >> 15), centreY - (fixedMul(cz, s) >> 15));
+    mapView->setPosition(width / 2 - (fixedMul(cx, s) >> kFixedShift), centreY - (fixedMul(cz, s) >> kFixedShift));
     clampMapPosition();
     if (mapMarkersClear(clearTop)) break;
     Fixed next = s > fitted ? fitted : fixedMul(s, kFitShrink);
@@ -162,8 +162,8 @@ void Golf::fitMapToBallAndPin() {
 
 void Golf::clampMapPosition() {
   Fixed side = mapView->getScale() << kMapSideShift;
-  mapView->setPositionFixed(clampAxis(mapView->getX(), side, width << 15),
-                            clampDown(mapView->getY(), side, height << 15, mapClearTop() << 15));
+  mapView->setPositionFixed(clampAxis(mapView->getX(), side, width << kFixedShift),
+                            clampDown(mapView->getY(), side, height << kFixedShift, mapClearTop() << kFixedShift));
 }
 
 void Golf::zoomMap(Fixed factor) {
