@@ -14,7 +14,7 @@ SHELL := /bin/bash
 # and no "Built target" line for each target; what is built is still named.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test bench build deps configure install uninstall release sanitize tsan fuzz screenshots clean
+.PHONY: play test bench build deps configure install uninstall release sanitize tsan scalar fuzz screenshots clean
 
 play: build
 	@tools/check-display.sh
@@ -86,6 +86,15 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R 'Threads'
 
+# The course view's pixel tests once more, built without its SSE2 code (the
+# plain filter and shade, which an x86-64 build never compiles otherwise):
+# a small build of those tests alone, in build-scalar/.
+scalar: deps
+	@tools/install-deps.sh test
+	@test -f build-scalar/CMakeCache.txt || cmake -S . -B build-scalar -DTOLVANE_FORCE_SCALAR=ON $(CMAKE_FLAGS)
+	cmake --build build-scalar -j $(JOBS) --target tolvane_course_view_tests
+	build-scalar/tolvane_course_view_tests
+
 # The fuzz targets of every reader of outside input (clang, libFuzzer with
 # ASan and UBSan), the replay file's among them, each run for FUZZ_SECONDS
 # from seeds of our real files.
@@ -103,4 +112,4 @@ screenshots: build
 	tools/screenshots/take.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz
