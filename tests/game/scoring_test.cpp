@@ -172,9 +172,9 @@ TEST_F(Scoring, HolingOutPlaysTheCuesInTurnShowsTheCardAndTheNextHoleHasANewBall
     std::vector<std::string> cues;
   };
   const Case cases[] = {
-      {"putt", StatePutt, Golf::kPutter, 1, 5, true, true, {"hit", "incup", "music"}},
+      {"putt", StatePutt, Golf::kPutter, 1, 8, true, true, {"hit", "incup", "music"}},
       {"chip", StateSwing, Golf::kPitchingWedge, 3, 10, true, false, {"swing", "hit", "incup", "music"}},
-      {"putt with the sound off", StatePutt, Golf::kPutter, 1, 5, false, true, {}},
+      {"putt with the sound off", StatePutt, Golf::kPutter, 1, 8, false, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shot);
@@ -182,7 +182,8 @@ TEST_F(Scoring, HolingOutPlaysTheCuesInTurnShowsTheCardAndTheNextHoleHasANewBall
     startRealHole(0);
     Golf& g = *game;
     g.soundOff = c.soundOn ? 0 : 1;
-    // Straight up the green to the pin, no wind.
+    // Straight up the green to the pin, no wind; the putt is firm enough to
+    // climb hole 1's green, which rises toward the back.
     Fixed px = g.pinSprite->getWorldX(), pz = g.pinSprite->getWorldZ();
     Fixed z = pz + (c.yards << 15);
     g.ballSprite->setWorldPosition(px, g.course->heightAt(px, z), z);

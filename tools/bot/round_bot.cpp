@@ -19,6 +19,8 @@ constexpr int32_t kMeterPerMs = 3072;
 constexpr int32_t kPowerUnit = 0x8000;  // one unit of the 0-200 power
 constexpr int32_t kFullPower = 200;
 constexpr double kWorldPerYard = 32766.0;
+// How far past the cup a putt is struck to roll.
+constexpr double kPuttPastYards = 0.3;
 // A hole the bot has not holed after this many shots is one it cannot play.
 constexpr int32_t kGiveUpShots = 40;
 constexpr int32_t kAimStep = 128;  // angle units a Left or Right key turns
@@ -272,7 +274,7 @@ void RoundBot::menuFrame(HeadlessRunner& r) {
   std::string wanted = options_.female ? "Female player" : "Male player";
   if (golfer != wanted) {
     if (phase_ == TogglingGolfer) return;  // the toggle has not shown yet
-    r.type("F");
+    r.type(golfer.substr(0, 1));  // the item's key is the first letter it shows
     phase_ = TogglingGolfer;
     return;
   }
@@ -312,7 +314,11 @@ void RoundBot::planShot(HeadlessRunner& r) {
     target = yardsBetween(bx, bz, ax, az);
   }
   club_ = club;
-  targetYards_ = target;
+  // A putt is struck to finish a little past the cup, never short of it:
+  // one that reaches the cup slowly drops, one that stops short never does,
+  // and the meter's frames give the putter's roll only in steps of about
+  // half a yard.
+  targetYards_ = club == Golf::kPutter ? target + kPuttPastYards : target;
   shotFromX_ = bx;
   shotFromZ_ = bz;
   shotToX_ = target == toPin ? px : static_cast<double>(layout.aimX) * 32768;
