@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps configure install uninstall sanitize tsan fuzz screenshots clean
+.PHONY: play test bench build deps configure install uninstall sanitize tsan fuzz screenshots clean web web-serve web-test
 
 play: build
 	@tools/check-display.sh
@@ -74,5 +74,28 @@ fuzz:
 screenshots: build
 	tools/screenshots/take.sh $(BUILD)
 
+# The browser build in $(WEB_BUILD): index.html, index.js, index.wasm and
+# index.data (the data files, which the native build makes). Emscripten's
+# optimiser runs on Debian's node modules.
+WEB_BUILD ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8000
+export NODE_PATH := /usr/share/nodejs
+web: build
+	@tools/install-deps.sh web
+	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page; WEB_HOST=0.0.0.0 lets a phone on the same network in.
+web-serve: web
+	@echo "Open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD) && python3 -m http.server --bind $(WEB_HOST) $(WEB_PORT)
+
+# The page in Debian's chromium, headless, driven by tests/web/web_test.mjs.
+web-test: web
+	@tools/install-deps.sh web-test
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/web_test.mjs --web $(WEB_BUILD) --native $(BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz $(WEB_BUILD)

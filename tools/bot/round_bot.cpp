@@ -126,6 +126,11 @@ RoundBot::RoundBot(HeadlessRunner& runner, Options options) : runner_(runner), o
   runner_.headlessDevice().onCue = [this](const std::string& cue) { hole_.cues.push_back(cue); };
 }
 
+void RoundBot::send(HeadlessRunner& r, const std::string& keys) {
+  if (onKeys) onKeys(r.nowMs(), keys);
+  r.type(keys);
+}
+
 void RoundBot::fail(HeadlessRunner& r, const std::string& why) {
   if (error_.empty()) error_ = why;
   finished_ = true;
@@ -151,11 +156,11 @@ void RoundBot::frame(HeadlessRunner& r) {
       if (!aimingShown) break;
       if (turnsLeft_ != 0) {
         int32_t n = std::min(std::abs(turnsLeft_), kTurnsPerFrame);
-        r.type(std::string(n, turnsLeft_ > 0 ? '6' : '4'));
+        send(r, std::string(n, turnsLeft_ > 0 ? '6' : '4'));
         turnsLeft_ += turnsLeft_ > 0 ? -n : n;
         break;
       }
-      r.type("5");
+      send(r, "5");
       meterStartMs_ = -1;
       phase_ = WaitMeter;
       break;
@@ -183,7 +188,7 @@ void RoundBot::frame(HeadlessRunner& r) {
       double missNow = std::fabs(runYards(club_, powerNow) - targetYards_);
       double missNext = std::fabs(runYards(club_, powerNext) - targetYards_);
       if (powerNow >= kFullPower || missNow <= missNext) {
-        r.type("5");
+        send(r, "5");
         char power[32];
         std::snprintf(power, sizeof power, ", power %d\n", powerNow);
         hole_.shots += 1;
@@ -207,11 +212,11 @@ void RoundBot::frame(HeadlessRunner& r) {
         if (rounds_.empty()) rounds_.emplace_back();
         rounds_.back().holes.push_back(hole_);
         if (onHoleEnd) onHoleEnd(hole_);
-        r.type("5");  // any key but an arrow leaves the card
+        send(r, "5");  // any key but an arrow leaves the card
         phase_ = LeavingCard;
       } else if (g.state == StateMapView) {
         // Out of bounds: the map with its message, until a key.
-        r.type("9");
+        send(r, "9");
       } else if (aimingShown && leftAiming_) {
         if (hole_.shots >= kGiveUpShots) {
           fail(r, "hole " + shown(g.hudHole.get()) + " not holed in " + std::to_string(hole_.shots) + " shots:\n" +
@@ -266,7 +271,7 @@ void RoundBot::menuFrame(HeadlessRunner& r) {
   std::string wanted = options_.female ? "Female player" : "Male player";
   if (golfer != wanted) {
     if (phase_ == TogglingGolfer) return;  // the toggle has not shown yet
-    r.type("F");
+    send(r, "F");
     phase_ = TogglingGolfer;
     return;
   }
@@ -278,7 +283,7 @@ void RoundBot::menuFrame(HeadlessRunner& r) {
   rounds_.emplace_back();
   hole_ = BotHole();
   lieSeenMs_ = -1;
-  r.type("N");
+  send(r, "N");
   phase_ = Aiming;
 }
 

@@ -1,0 +1,48 @@
+# web.cmake -- the browser build (configured with emcmake): the game core and the browser's shell, packaged with the data files.
+# The data files come from a native build (TOLVANE_NATIVE_BUILD), whose
+# tools make them; this build compiles no tool.
+set(TOLVANE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The native build whose data files the page packages")
+set(TOLVANE_WEB_DATA_LIST ${TOLVANE_NATIVE_BUILD}/web-data-files.txt)
+if(NOT EXISTS ${TOLVANE_WEB_DATA_LIST})
+  message(FATAL_ERROR "${TOLVANE_WEB_DATA_LIST} is missing: build the native game first (make build)")
+endif()
+
+file(GLOB_RECURSE TOLVANE_CORE_SOURCES CONFIGURE_DEPENDS
+  src/runtime/*.cpp src/engine/*.cpp src/course/*.cpp src/game/*.cpp)
+add_library(tolvane_core STATIC ${TOLVANE_CORE_SOURCES})
+target_include_directories(tolvane_core PUBLIC src)
+tolvane_warnings(tolvane_core)
+
+# The start-up every backend shares, and the replay files it reads and writes.
+add_library(tolvane_session STATIC
+  src/shell/session.cpp src/shell/session_device.cpp src/shell/session_golf.cpp
+  src/shell/replay_file.cpp src/shell/replay_player.cpp src/shell/replay_recorder.cpp
+  src/shell/folders.cpp src/shell/shell_options.cpp src/shell/headless_script.cpp src/shell/window_layout.cpp src/shell/frame_digest.cpp)
+target_link_libraries(tolvane_session PUBLIC tolvane_core)
+target_compile_definitions(tolvane_session PUBLIC TOLVANE_VERSION="${PROJECT_VERSION}")
+tolvane_warnings(tolvane_session)
+
+file(GLOB TOLVANE_WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
+add_executable(tolvane_web ${TOLVANE_WEB_SOURCES})
+target_link_libraries(tolvane_web PRIVATE tolvane_session)
+tolvane_warnings(tolvane_web)
+# index.html, index.js, index.wasm and index.data.
+set_target_properties(tolvane_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+
+file(STRINGS ${TOLVANE_WEB_DATA_LIST} TOLVANE_WEB_DATA_FILES)
+set(TOLVANE_WEB_PRELOAD)
+foreach(file ${TOLVANE_WEB_DATA_FILES})
+  get_filename_component(name ${file} NAME)
+  list(APPEND TOLVANE_WEB_PRELOAD "SHELL:--preload-file ${file}@/data/${name}")
+endforeach()
+target_link_options(tolvane_web PRIVATE
+  # The game loop keeps its loop: each sleep unwinds to the browser and comes back.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/index.html"
+  ${TOLVANE_WEB_PRELOAD})
+set_property(TARGET tolvane_web APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_SOURCE_DIR}/src/web/index.html ${TOLVANE_WEB_DATA_FILES})

@@ -1,0 +1,80 @@
+// web_bench.cpp -- timing the course view's redraw and the aiming frame in the browser, beside the native figures.
+#include "web/web_bench.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/vdisplay.h"
+#include "engine/vilib.h"
+#include "game/golf.h"
+#include "shell/session.h"
+#include "web/web_device.h"
+#include "web/web_page.h"
+
+namespace {
+
+constexpr int32_t kWidth = 240;
+constexpr int32_t kHeight = 320;
+constexpr int kRedraws = 300;
+constexpr int kAimingFrames = 3000;
+
+void report(const char* what, double microseconds, const char* nativeName) {
+  char line[200];
+  std::string native = webPage::option(nativeName);
+  double nativeUs = native.empty() ? 0 : std::atof(native.c_str());
+  if (nativeUs > 0) {
+    std::snprintf(line, sizeof line, "bench %s %.1f us (native %.1f us, %.2f x native)", what, microseconds,
+                  nativeUs, microseconds / nativeUs);
+  } else {
+    std::snprintf(line, sizeof line, "bench %s %.1f us", what, microseconds);
+  }
+  webPage::note(line);
+}
+
+}  // namespace
+
+int runWebBench(const char* dataFolder) {
+  WebDevice device(false);
+  SessionPlan plan;
+  plan.gameWidth = kWidth;
+  plan.gameHeight = kHeight;
+  plan.programFolder = dataFolder;
+  plan.saveFolder = "/tmp/bench-save/";
+  if (!device.loadJpegTable(std::string(dataFolder) + "golf.jpegs")) webPage::note("bench: no JPEG table");
+  Session session(device, plan);
+  Golf& game = session.game();
+  // The game as the loop leaves it on the first tee: sound off, so no cue plays.
+  game.images = make<Vilib>(game.display, String::literal("golf"), 0);
+  game.setup();
+  game.soundOff = 1;
+  game.createCourseView();
+  game.holeIndex = 0;
+  game.startHole();
+  game.render();
+  if (!game.courseView || game.courseView->frameBuffer.length < kWidth * kHeight) {
+    webPage::note("bench: the course view could not be set up");
+    webPage::ended("The benchmark could not run.");
+    return 1;
+  }
+
+  // The redraw after every camera move, from a cleared column top (the whole sky written too).
+  Vterrain& view = *game.courseView;
+  double start = webPage::nowMs();
+  for (int i = 0; i < kRedraws; ++i) {
+    for (int32_t c = 0; c < kWidth; ++c) view.columnTop[c] = 0;
+    view.drawTerrain(view.frameBuffer, kWidth, kHeight, 0, 0, kWidth, kHeight);
+  }
+  report("course-view-redraw-240x320", (webPage::nowMs() - start) * 1000.0 / kRedraws, "nativeRedraw");
+
+  // A steady aiming frame: the step and the redraw of what changed; the camera stands still.
+  start = webPage::nowMs();
+  for (int i = 0; i < kAimingFrames; ++i) {
+    game.aimingStep();
+    game.render();
+  }
+  report("aiming-frame-240x320", (webPage::nowMs() - start) * 1000.0 / kAimingFrames, "nativeAiming");
+  session.end();
+  webPage::ended("The benchmark is done.");
+  return 0;
+}
