@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps configure install uninstall sanitize tsan fuzz screenshots clean web web-serve web-test
+.PHONY: play test bench build deps configure install uninstall release sanitize tsan fuzz screenshots clean web web-serve web-test
 
 play: build
 	@tools/check-display.sh
@@ -42,6 +42,13 @@ uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "nothing was installed from $(BUILD)"; exit 1; }
 	xargs -r -d '\n' rm -f -- < $(BUILD)/installed-files.txt
 	rm -f $(BUILD)/installed-files.txt
+
+# The optimised build with warnings as errors (optimisation finds warnings
+# the other builds miss), in build-release/, and the core's unit tests on it.
+release: deps
+	@test -f build-release/CMakeCache.txt || cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTOLVANE_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build-release -j $(JOBS)
+	build-release/tolvane_tests --gtest_brief=1
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -98,4 +105,4 @@ web-test: web
 	node tests/web/web_test.mjs --web $(WEB_BUILD) --native $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-release build-asan build-tsan build-fuzz $(WEB_BUILD)

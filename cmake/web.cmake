@@ -7,24 +7,21 @@ if(NOT EXISTS ${TOLVANE_WEB_DATA_LIST})
   message(FATAL_ERROR "${TOLVANE_WEB_DATA_LIST} is missing: build the native game first (make build)")
 endif()
 
-file(GLOB_RECURSE TOLVANE_CORE_SOURCES CONFIGURE_DEPENDS
-  src/runtime/*.cpp src/engine/*.cpp src/course/*.cpp src/game/*.cpp)
-add_library(tolvane_core STATIC ${TOLVANE_CORE_SOURCES})
-target_include_directories(tolvane_core PUBLIC src)
-tolvane_warnings(tolvane_core)
-
-# The start-up every backend shares, and the replay files it reads and writes.
+# The start-up every backend shares, and the replay files it reads and
+# writes: the shell's files that know nothing of SDL, on the shell's root.
 add_library(tolvane_session STATIC
   src/shell/session.cpp src/shell/session_device.cpp src/shell/session_golf.cpp
   src/shell/replay_file.cpp src/shell/replay_player.cpp src/shell/replay_recorder.cpp
   src/shell/folders.cpp src/shell/shell_options.cpp src/shell/headless_script.cpp src/shell/window_layout.cpp src/shell/frame_digest.cpp)
-target_link_libraries(tolvane_session PUBLIC tolvane_core)
+target_include_directories(tolvane_session PUBLIC ${TOLVANE_LAYER_ROOTS}/shell)
+target_link_libraries(tolvane_session PRIVATE tolvane_game)
 target_compile_definitions(tolvane_session PUBLIC TOLVANE_VERSION="${PROJECT_VERSION}")
 tolvane_warnings(tolvane_session)
 
 file(GLOB TOLVANE_WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
 add_executable(tolvane_web ${TOLVANE_WEB_SOURCES})
-target_link_libraries(tolvane_web PRIVATE tolvane_session)
+target_include_directories(tolvane_web PRIVATE ${TOLVANE_LAYER_ROOTS}/web)
+target_link_libraries(tolvane_web PRIVATE tolvane_session tolvane_game)
 tolvane_warnings(tolvane_web)
 # index.html, index.js, index.wasm and index.data.
 set_target_properties(tolvane_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
 #include "course/vpolyterrain.h"
 #include "engine/vilib.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 
 // A course drawing codes its ground in the fill colours: which of red, green

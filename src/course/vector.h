@@ -1,8 +1,8 @@
 // vector.h -- Vector, the counted three-component Q15 vector of the ball, the terrain normal and aiming.
 #pragma once
 
-#include "course/fixed.h"
 #include "engine/v.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 
 // World axes: x to the right on the course map, z down the map, y up.
@@ -30,7 +30,7 @@ class Vector : public V {
   virtual void set(Ref<Vector> v);
   virtual void subtract(Ref<Vector> v);
 
-  Fixed x;
-  Fixed y;
-  Fixed z;
+  Fixed x = 0;
+  Fixed y = 0;
+  Fixed z = 0;
 };

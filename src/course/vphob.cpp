@@ -51,7 +51,11 @@ void Vphob::step(Fixed dt) {
     velocity->addScaled(acceleration, h);
     position->addScaled(velocity, h);
     onGround = checkGround();
-    if (!onGround) continue;
+    if (!onGround) {
+      // A putt that drops off a ledge and flies lands as any ball lands.
+      if (heightAboveGround > kWindHeight) rolled = false;
+      continue;
+    }
     // Water: full friction and no bounce stop the ball dead.
     if (friction == kFixedOne && bounce == 0) {
       setVelocity(0, 0, 0);
@@ -68,11 +72,12 @@ void Vphob::step(Fixed dt) {
     velocity->addVector(work1);
     // The impact's friction takes the surface's share of the speed into the
     // ground; a slide faster than 1.125 x |gravity| (o is its negative) takes
-    // that share of the sliding speed instead.
+    // that share of the sliding speed instead, unless the ball is a putt
+    // still rolling from the putter.
     Fixed o = velocity->dot(frictionDirection);
     if (o == 0) continue;
     Fixed g = gravity;
-    Fixed m = o < g + (g >> 3) ? -o : -into;
+    Fixed m = o < g + (g >> 3) && !rolled ? -o : -into;
     work2->set(frictionDirection);
     work2->scale(fixedMul(friction, m));
     velocity->addVector(work2);

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
 #include "course/vector.h"
 #include "course/vpolyterrain.h"
 #include "engine/v.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 
 // The acceleration of gravity along y, in world units per time unit squared
@@ -55,6 +55,11 @@ class Vphob : public V {
   bool onGround = false;        // result of the last contact test
   Fixed heightAboveGround = 0;  // y minus the ground at the last test; 0 in contact
   Ref<Vector> position;
+  // Written by the game at the launch: true for a ball the putter rolls.
+  // Such a ball is spared the fast-slide cut of a landing (a putt is not
+  // landing, and a harder one must not stop shorter) until it first
+  // leaves the ground by more than the wind's height; then it is any ball.
+  bool rolled = false;
   // Work vectors: the two ground tangents in the contact test, the bounce
   // and friction impulses in the step.
   Ref<Vector> work1;

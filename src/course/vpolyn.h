@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
 #include "engine/vilib.h"
 #include "engine/vsprite.h"
 #include "runtime/arrays.h"
+#include "runtime/fixed.h"
 
 // A crossing word of the edge store:
 //   bits 0-12  x at the top of the row, 1/16 pixel, unsigned

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "course/fixed.h"
 #include "course/vpolyn.h"
 #include "runtime/arrays.h"
+#include "runtime/fixed.h"
 
 // The height map: 256 x 256 cells of two map pixels each, one byte a cell.
 constexpr int32_t kHeightMapSide = 256;

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
 #include "course/vpolyn.h"
 #include "engine/v.h"
 #include "runtime/arrays.h"
+#include "runtime/fixed.h"
 #include "runtime/input_stream.h"
 #include "runtime/object.h"
 #include "runtime/string.h"

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
 #include "course/vpolyterrain.h"
 #include "engine/viewport.h"
 #include "engine/vilib.h"
 #include "runtime/arrays.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 
 // The camera is the view's own world position (worldX, worldY, worldZ) plus

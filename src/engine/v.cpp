@@ -1,8 +1,8 @@
 // v.cpp -- the angle function and the trace operations every engine object inherits.
 #include "engine/v.h"
 
-#include "course/fixed.h"
 #include "runtime/console.h"
+#include "runtime/fixed.h"
 
 namespace {
 // The coefficients of the rational atan2 approximation, in turn units (Q15).

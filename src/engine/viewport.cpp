@@ -3,8 +3,9 @@
 
 #include <cassert>
 
-#include "course/fixed.h"
 #include "runtime/device.h"
+#include "runtime/fixed.h"
+#include "runtime/keys.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void Viewport::keyPressed(int32_t code) {
   }
   // The action key is not queued while any of codes 0-4 is held.
   constexpr uint32_t kDirectionBits = 0x1F;
-  if ((code & 0xFF) == kActionKey && (keysDown[0].load(std::memory_order_relaxed) & kDirectionBits) != 0) {
+  if ((code & 0xFF) == kKeyAction && (keysDown[0].load(std::memory_order_relaxed) & kDirectionBits) != 0) {
     return;
   }
   int32_t w = keyQueueWrite.load(std::memory_order_relaxed);  // only this thread writes it

@@ -26,8 +26,6 @@ class Viewport : public Vsprite {
   static constexpr int32_t kLastHeldKey = 57;
   // The ring has 10 cells and so holds at most 9 codes.
   static constexpr int32_t kKeyQueueCells = 10;
-  // The action key, which is not queued while a direction (codes 0-4) is held.
-  static constexpr int32_t kActionKey = 5;
 
   void draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t, int32_t r,
             int32_t b) override;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "course/fixed.h"
+#include "runtime/fixed.h"
 
 namespace {
 

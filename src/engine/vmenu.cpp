@@ -1,14 +1,9 @@
 // vmenu.cpp -- menu items, selection by opacity, and the keys and taps that move it.
 #include "engine/vmenu.h"
 
-bool Vmenu::pocketPcPlatform = false;
+#include "runtime/keys.h"
 
-namespace {
-constexpr int32_t kUp = 3;
-constexpr int32_t kDown = 4;
-constexpr int32_t kAction = 5;
-constexpr int32_t kEnterCharacter = 10;
-}  // namespace
+bool Vmenu::pocketPcPlatform = false;
 
 Ref<Vtext> Vmenu::addItem(Ref<String> itemText, int32_t itemTag) {
   Ref<String> shown = itemText;
@@ -75,7 +70,7 @@ int32_t Vmenu::selectedIndex() {
 }
 
 int32_t Vmenu::handleKey(int32_t code, int32_t stylusX, int32_t stylusY) {
-  if (code == kAction && (stylusX != 0 || stylusY != 0) && left <= stylusX && stylusX < right) {
+  if (code == kKeyAction && (stylusX != 0 || stylusY != 0) && left <= stylusX && stylusX < right) {
     for (Vsprite* item = firstChild.get(); item; item = item->nextSibling.get()) {
       if (item->top <= stylusY && stylusY < item->bottom) {
         select(item);
@@ -84,7 +79,7 @@ int32_t Vmenu::handleKey(int32_t code, int32_t stylusX, int32_t stylusY) {
     }
   }
   switch (code) {
-    case kUp: {
+    case kKeyUp: {
       Vsprite* previous = nullptr;
       Vsprite* last = nullptr;
       for (Vsprite* item = firstChild.get(); item; item = item->nextSibling.get()) {
@@ -94,16 +89,16 @@ int32_t Vmenu::handleKey(int32_t code, int32_t stylusX, int32_t stylusY) {
       select(previous ? previous : last);
       return 0;
     }
-    case kDown: {
+    case kKeyDown: {
       Vsprite* next = selected ? selected->nextSibling.get() : nullptr;
       select(next ? next : firstChild.get());
       return 0;
     }
-    case kAction:
-    case kEnterCharacter:
+    case kKeyAction:
+    case kKeyLineFeed:
       return selected ? static_cast<int8_t>(selected->getTag()) : 0;
-    case 0:
-      return 0;
+    case kKeyNone:
+      return kKeyNone;
     default:
       for (Vsprite* item = firstChild.get(); item; item = item->nextSibling.get()) {
         if (item->getTag() == code) {

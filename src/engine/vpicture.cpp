@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "course/fixed.h"
+#include "runtime/fixed.h"
 
 namespace {
 

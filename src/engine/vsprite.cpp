@@ -3,8 +3,7 @@
 
 #include <cassert>
 
-#include "course/fixed.h"
-#include "engine/vtext.h"
+#include "runtime/fixed.h"
 
 int32_t Vsprite::stackMargin = 0;
 
@@ -81,32 +80,6 @@ void Vsprite::addStackedCentred(Ref<Vsprite> child) {
 void Vsprite::addCentred(Ref<Vsprite> child) {
   appendChild(child);
   child->setPosition((width - child->width) >> 1, (height - child->height) >> 1);
-}
-
-Ref<Vtext> Vsprite::addTextLine(Ref<String> text) {
-  Ref<Vtext> line = make<Vtext>(text);
-  addStacked(line);
-  return line;
-}
-
-Ref<Vtext> Vsprite::addTextLineWithNumber(Ref<String> text, int32_t digits) {
-  Ref<Vtext> line = make<Vtext>(text);
-  line->reserveDigits(digits);  // before stacking, so the container makes room for the digits
-  addStacked(line);
-  return line;
-}
-
-Ref<Vtext> Vsprite::addCentredTextLine(Ref<String> text) {
-  Ref<Vtext> line = make<Vtext>(text);
-  addStackedCentred(line);
-  return line;
-}
-
-Ref<Vtext> Vsprite::addCentredTextLineWithNumber(Ref<String> text, int32_t digits) {
-  Ref<Vtext> line = make<Vtext>(text);
-  line->reserveDigits(digits);
-  addStackedCentred(line);
-  return line;
 }
 
 void Vsprite::moveWorldBy(int32_t dx, int32_t dy, int32_t dz) {

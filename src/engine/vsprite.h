@@ -28,7 +28,8 @@ class Vsprite : public V {
   virtual void addChild(Ref<Vsprite> child);
   // The text-line operations make a text sprite in the default font (the
   // "WithNumber" ones with room for that many digits), stack it (the
-  // "Centred" ones centred) and return it.
+  // "Centred" ones centred) and return it. They are defined beside the text
+  // sprite (vtext.cpp), so that the base sprite does not depend on it.
   virtual Ref<Vtext> addTextLine(Ref<String> text);
   // Stacks the child below the existing ones, stackMargin pixels from the
   // left, and grows the container to hold it.

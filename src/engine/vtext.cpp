@@ -191,3 +191,31 @@ void Vtext::setWrappedText(Ref<StringBuffer> buffer) {
   }
   setText(buffer->toString());
 }
+
+// The text-line operations of every sprite live here, beside the text sprite
+// they create: the base sprite knows nothing of text.
+Ref<Vtext> Vsprite::addTextLine(Ref<String> text) {
+  Ref<Vtext> line = make<Vtext>(text);
+  addStacked(line);
+  return line;
+}
+
+Ref<Vtext> Vsprite::addTextLineWithNumber(Ref<String> text, int32_t digits) {
+  Ref<Vtext> line = make<Vtext>(text);
+  line->reserveDigits(digits);  // before stacking, so the container makes room for the digits
+  addStacked(line);
+  return line;
+}
+
+Ref<Vtext> Vsprite::addCentredTextLine(Ref<String> text) {
+  Ref<Vtext> line = make<Vtext>(text);
+  addStackedCentred(line);
+  return line;
+}
+
+Ref<Vtext> Vsprite::addCentredTextLineWithNumber(Ref<String> text, int32_t digits) {
+  Ref<Vtext> line = make<Vtext>(text);
+  line->reserveDigits(digits);
+  addStackedCentred(line);
+  return line;
+}

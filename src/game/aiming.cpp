@@ -28,7 +28,6 @@ Fixed groundDistance(Fixed ax, Fixed az, Fixed bx, Fixed bz) {
   return fixedSqrt((dx * dx + dz * dz) >> 15);
 }
 
-bool isSwingKey(int32_t code) { return code == 5 || code == '5' || code == ' ' || code == 10; }
 }  // namespace
 
 void Golf::aimAt(Fixed tx, Fixed tz) {
@@ -78,76 +77,76 @@ void Golf::aimingStep() {
     int32_t sx = stylusX.load(std::memory_order_relaxed);
     int32_t sy = stylusY.load(std::memory_order_relaxed);
     // A tap off the help panel: on the golfer swings, left of the ball turns left, else right.
-    if (code == 5 && sx > 0 && (overlaysHidden || sx < aimHelp->left || sy >= aimHelp->bottom)) {
+    if (code == kKeyAction && sx > 0 && (overlaysHidden || sx < aimHelp->left || sy >= aimHelp->bottom)) {
       if (golfer->hitTest(sx, sy)) {
-        code = '5';
+        code = kKeypadAction;
       } else if (sx < ballSprite->left) {
-        code = '4';
+        code = kKeypadLeft;
       } else {
-        code = '6';
+        code = kKeypadRight;
       }
     }
     if (!overlaysHidden) {
       if (!aimHelp->hasParent()) {
-        aimHelp->selectByTag('5');
+        aimHelp->selectByTag(kKeypadAction);
         showPanel(aimHelp);
       }
       code = menuKey(aimHelp, code);
-      if (isSwingKey(code)) {
+      if (isActionKey(code)) {
         hidePanel(aimHelp);
-      } else if (code == 6 || code == '0') {
+      } else if (code == kKeySecondSoft || code == kKeyHelpToggle) {
         overlaysHidden = 1;
         hidePanel(aimHelp);
-        code = 0;
+        code = kKeyNone;
       }
     }
-    if (code == 0) break;
+    if (code == kKeyNone) break;
     switch (code) {
-      case 1:
-      case '4':
+      case kKeyLeft:
+      case kKeypadLeft:
         turnAim(-kAimStep);
         break;
-      case 2:
-      case '6':
+      case kKeyRight:
+      case kKeypadRight:
         turnAim(kAimStep);
         break;
-      case 3:
-      case '2':
+      case kKeyUp:
+      case kKeypadUp:
         courseView->setWorldPosition(courseView->getWorldX(), courseView->getWorldY() + kCameraLift,
                                      courseView->getWorldZ());
         break;
-      case 4:
-      case '8': {
+      case kKeyDown:
+      case kKeypadDown: {
         Fixed lowered = courseView->getWorldY() - kCameraLift;
         if (lowered < minCameraY) lowered = minCameraY;
         courseView->setWorldPosition(courseView->getWorldX(), lowered, courseView->getWorldZ());
         break;
       }
-      case 5:
-      case 10:
-      case ' ':
-      case '5':
+      case kKeyAction:
+      case kKeyLineFeed:
+      case kKeySpace:
+      case kKeypadAction:
         startSwing();
         return;
-      case 6:
-      case '0':
+      case kKeySecondSoft:
+      case kKeyHelpToggle:
         overlaysHidden = 0;
         showPanel(aimHelp);
         break;
-      case 7:
-      case '9':
+      case kKeyBack:
+      case kKeyMenu:
         hidePanel(aimHelp);
         state = StateMenu;
         return;
-      case '1':
+      case kKeyClubList:
         hidePanel(aimHelp);
         chooseClubFromList();
         if (!overlaysHidden) {
-          aimHelp->selectByTag('5');
+          aimHelp->selectByTag(kKeypadAction);
           showPanel(aimHelp);
         }
         break;
-      case '7':
+      case kKeyMap:
         hidePanel(aimHelp);
         openMap(StateMapView);
         return;
@@ -196,8 +195,8 @@ void Golf::chooseClubFromList() {
     render();
     waitFrame(kFramePeriodMs);
     int32_t code = menuKey(clubList, nextKey());
-    if (code == 0) continue;
-    if (code != '0') selectClub(clubList->selectedIndex());
+    if (code == kKeyNone) continue;
+    if (code != kKeyHelpToggle) selectClub(clubList->selectedIndex());
     break;
   }
   hidePanel(clubList);

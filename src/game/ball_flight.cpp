@@ -117,7 +117,7 @@ void Golf::ballInPlayStep() {
                   ballSprite->top > kSightTopMargin) ||
                  (ballShadow->hiddenPixels == 0 && overlaps(ballShadow));
   int32_t code = nextKey();
-  if (code == 5 || code == '7' || code == ' ' || !inSight) {
+  if (code == kKeyAction || code == kKeyMap || code == kKeySpace || !inSight) {
     openMap(StateBallOnMap);
     return;
   }

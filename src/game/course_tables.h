@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "course/fixed.h"
+#include "runtime/fixed.h"
 #include "runtime/string.h"
 
 // A hole's places in whole map pixels (a value v is the world coordinate v << 15).

@@ -5,9 +5,6 @@
 namespace {
 constexpr int32_t kHoleWord = 0;
 constexpr int32_t kRoundWord = 2;
-constexpr int32_t kBackKey = 7;
-constexpr int32_t kUpKey = 3;
-constexpr int32_t kDownKey = 4;
 // The help text is never wider than this, however wide the screen.
 constexpr int32_t kHelpWidth = 232;
 
@@ -72,7 +69,7 @@ void Golf::runMenuCommand(int32_t command) {
       showAbout();
       break;
     case 'E':
-    case kBackKey:
+    case kKeyBack:
       device().exitProgram();
       break;
     default:
@@ -116,13 +113,13 @@ void Golf::showHelp() {
   // The loop holds the game thread; a resize ends it, and the menu comes back at the new size.
   while (isRunning() && !applyPendingSize()) {
     int32_t code = nextKey();
-    if (code == kUpKey || code == '2') {
+    if (code == kKeyUp || code == kKeypadUp) {
       if (help->getY() < 0) help->setPositionFixed(help->getX(), help->getY() + (page << 15));
-    } else if (code == kDownKey || code == '8') {
+    } else if (code == kKeyDown || code == kKeypadDown) {
       if (help->getHeight() + (help->getY() >> 15) > height) {
         help->setPositionFixed(help->getX(), help->getY() - (page << 15));
       }
-    } else if (code == 0) {
+    } else if (code == kKeyNone) {
       wipeTopToBottom();  // draws only when a page turned
     } else {
       break;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "course/fixed.h"
 #include "course/vector.h"
 #include "course/vphob.h"
 #include "course/vpolyn.h"
@@ -18,6 +17,8 @@
 #include "engine/vsprite.h"
 #include "engine/vtext.h"
 #include "runtime/arrays.h"
+#include "runtime/fixed.h"
+#include "runtime/keys.h"
 #include "runtime/string.h"
 
 // The game states; only these are ever set.

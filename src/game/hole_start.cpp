@@ -81,7 +81,7 @@ void Golf::startHole() {
 
   wipeLeftToRight();
   if (!overlaysHidden && !aimHelp->hasParent()) {
-    aimHelp->selectByTag('5');
+    aimHelp->selectByTag(kKeypadAction);
     showPanel(aimHelp);
   }
   flushKeys();

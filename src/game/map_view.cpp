@@ -33,7 +33,7 @@ void Golf::openMap(int32_t newState) {
   addChild(mapView);
   fitMapToBallAndPin();
   if (!overlaysHidden && newState == StateMapView) {
-    mapHelp->selectByTag('9');
+    mapHelp->selectByTag(kKeyMenu);
     showPanel(mapHelp);
   }
   waitFrame(0);
@@ -89,49 +89,49 @@ void Golf::mapViewStep() {
     int32_t code = nextKey();
     if (!overlaysHidden) {
       if (!mapHelp->hasParent()) {
-        mapHelp->selectByTag('9');
+        mapHelp->selectByTag(kKeyMenu);
         showPanel(mapHelp);
       }
       code = menuKey(mapHelp, code);
-      if (code == '9') {
+      if (code == kKeyMenu) {
         hidePanel(mapHelp);
-      } else if (code == 6 || code == '0') {
+      } else if (code == kKeySecondSoft || code == kKeyHelpToggle) {
         overlaysHidden = 1;
         hidePanel(mapHelp);
-        code = 0;
+        code = kKeyNone;
       }
     }
-    if (code == 0) return;
+    if (code == kKeyNone) return;
     Fixed s = mapView->getScale();
     switch (code) {
-      case 1:
-      case '4':
+      case kKeyLeft:
+      case kKeypadLeft:
         mapView->moveBy(kPanStep, 0);
         clampMapPosition();
         break;
-      case 2:
-      case '6':
+      case kKeyRight:
+      case kKeypadRight:
         mapView->moveBy(-kPanStep, 0);
         clampMapPosition();
         break;
-      case 3:
-      case '2':
+      case kKeyUp:
+      case kKeypadUp:
         mapView->moveBy(0, kPanStep);
         clampMapPosition();
         break;
-      case 4:
-      case '8':
+      case kKeyDown:
+      case kKeypadDown:
         mapView->moveBy(0, -kPanStep);
         clampMapPosition();
         break;
-      case '1':
+      case kKeyZoomIn:
         if (s < kZoomInLimit) zoomMap(kZoomIn);
         break;
-      case '3':
+      case kKeyZoomOut:
         if (s > kZoomOutLimit) zoomMap(kZoomOut);
         break;
-      case 6:
-      case '0':
+      case kKeySecondSoft:
+      case kKeyHelpToggle:
         overlaysHidden = 0;
         showPanel(mapHelp);
         break;

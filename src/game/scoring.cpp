@@ -4,9 +4,6 @@
 
 namespace {
 constexpr int32_t kLastHole = Golf::kHoleCount - 1;
-// Arrows do not take the card away; any other key does.
-constexpr int32_t kFirstArrow = 1;
-constexpr int32_t kLastArrow = 4;
 
 // The card's title by strokes under par; over par, or four or more under, it is just the score.
 Ref<String> titleFor(int32_t underPar) {
@@ -69,9 +66,10 @@ void Golf::finishHole() {
   playSound(String::literal("music"));
 }
 
+// The arrows do not take the card away; any other key does.
 bool Golf::pollContinueKey() {
   int32_t code = nextKey();
-  return code != 0 && (code < kFirstArrow || code > kLastArrow);
+  return code != kKeyNone && (code < kKeyLeft || code > kKeyDown);
 }
 
 bool Golf::scorecardStep() {

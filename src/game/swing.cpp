@@ -30,8 +30,6 @@ constexpr int64_t kGravityMagnitude = 359834;
 // A putt's speed squared is 12 times its length.
 constexpr int64_t kPuttSpeedFactor = 12;
 
-bool isStopKey(int32_t code) { return code == 5 || code == '5' || code == ' ' || code == 10; }
-
 // The golfer's frames base + first ... base + last, decoded before a
 // sequence shows the first of them, so that none of its frames has to.
 void decodeGolferFrames(Vilib* images, int32_t base, int32_t first, int32_t last) {
@@ -42,7 +40,7 @@ void decodeGolferFrames(Vilib* images, int32_t base, int32_t first, int32_t last
 
 void Golf::stepPowerMeter() {
   int32_t code = nextKey();
-  if (code == 6) {
+  if (code == kKeySecondSoft) {
     powerMeter->removeFromParent();
     state = StateAiming;
     return;
@@ -52,9 +50,9 @@ void Golf::stepPowerMeter() {
   int32_t inc = dt << 11;
   int32_t next = swingPower + (inc >> 1) + inc;  // 3072 a millisecond
   if (next > kFullPower) next = kFullPower;
-  if (swingPower != 0 && (swingPower >= kFullPower || isStopKey(code))) {
+  if (swingPower != 0 && (swingPower >= kFullPower || isActionKey(code))) {
     powerMeter->removeFromParent();
-    if (!isStopKey(code)) aimAngle += (currentTimeMillis() & kSliceMask) - kSliceCentre;
+    if (!isActionKey(code)) aimAngle += (currentTimeMillis() & kSliceMask) - kSliceCentre;
     state = clubIndex == kPutter ? StatePutt : StateSwing;
     return;
   }
@@ -138,4 +136,5 @@ void Golf::strikeBall() {
   ballBody->setPosition(ballSprite->getWorldX(), ballSprite->getWorldY(), ballSprite->getWorldZ());
   lastLie->set(ballBody->getPosition());
   ballBody->setVelocity(fixedMul(fixedSin(aimAngle), v), vy, fixedMul(-fixedCos(aimAngle), v));
+  ballBody->rolled = theta == 0;
 }

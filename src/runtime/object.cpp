@@ -14,3 +14,5 @@ void* Object::operator new(std::size_t size) {
 }
 
 void Object::operator delete(void* block) noexcept { std::free(block); }
+
+void Object::destroy() { delete this; }

@@ -19,12 +19,18 @@ class Object {
   void retain() { ++refCount; }
   // The release that takes the count from 1 to 0 destroys the object at once.
   void release() {
-    if (--refCount == 0) delete this;
+    if (--refCount == 0) destroy();
   }
 
   // Handles that currently hold the object. Plain, not atomic: all counting
   // happens on the game thread once it has started.
   int32_t refCount = 0;
+
+ private:
+  // Out of line: once inlined into a handle's destructor, g++ 12 takes the
+  // count's decrement on another handle of the same object for a use after
+  // this delete, and warns wrongly.
+  void destroy();
 };
 
 // A nullable counted handle. Copying retains, dropping releases, and

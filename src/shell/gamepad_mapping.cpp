@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "shell/key_mapping.h"
+#include "runtime/keys.h"
 
 int gamepadButtonCode(SDL_GameControllerButton button) {
   switch (button) {

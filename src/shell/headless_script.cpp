@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "shell/key_mapping.h"
+#include "runtime/keys.h"
 #include "shell/shell_options.h"
 
 namespace {

@@ -5,14 +5,7 @@
 
 #include <cstdint>
 
-// The game's own key codes for the keys that are not characters.
-constexpr int kKeyLeft = 1;
-constexpr int kKeyRight = 2;
-constexpr int kKeyUp = 3;
-constexpr int kKeyDown = 4;
-constexpr int kKeyAction = 5;
-constexpr int kKeySecondSoft = 6;
-constexpr int kKeyBack = 7;
+#include "runtime/keys.h"
 
 // Ctrl+Q and Ctrl+A reach the game as nothing: on the handheld they were
 // accelerator chords that the window swallowed.

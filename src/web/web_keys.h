@@ -3,14 +3,7 @@
 
 #include <cstdint>
 
-// The game's codes for the keys that are not characters, as the desktop maps them.
-constexpr int32_t kKeyLeft = 1;
-constexpr int32_t kKeyRight = 2;
-constexpr int32_t kKeyUp = 3;
-constexpr int32_t kKeyDown = 4;
-constexpr int32_t kKeyAction = 5;
-constexpr int32_t kKeySecondSoft = 6;
-constexpr int32_t kKeyBack = 7;
+#include "runtime/keys.h"
 
 // What one key event does. The page calls this for every key-down and
 // key-up the document sees, with the event's `key` and `code` strings.

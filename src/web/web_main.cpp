@@ -163,7 +163,7 @@ EMSCRIPTEN_KEEPALIVE int tolvane_key(const char* key, const char* code, int down
 // aiming screen, a tap beside the ball turns instead of swinging).
 EMSCRIPTEN_KEEPALIVE void tolvane_pad(int code, int down) {
   Golf* game = runningGame();
-  if (!game || code <= 0 || code > 127) return;
+  if (!game || code <= kKeyNone || code > 127) return;
   if (down) {
     game->stylusX.store(0);
     game->stylusY.store(0);

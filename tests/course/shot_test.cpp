@@ -1,6 +1,10 @@
 // shot_test.cpp -- shots a golfer would recognise, played on the test course with the ball's body frame by frame.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "course/build_course.h"
 #include "course/vector.h"
 #include "course/vphob.h"
 #include "swf/course_fixture.h"
@@ -32,16 +36,23 @@ class ShotTest : public ::testing::Test {
   }
   void TearDown() override { gravity = savedGravity; }
 
+  // Plays a shot on the test course, its pin on the green.
+  Shot play(int32_t x, int32_t z, int32_t nominal, int32_t angle, int32_t power, int32_t aim) {
+    return playOn(course, x, z, test_course::kGreenX, test_course::kGreenZ, nominal, angle, power, aim);
+  }
+
   // Plays a shot from the map pixel (x, z) on the ground, frame by frame
   // for at most a minute, until the ball stays within 909 units of the
-  // same distance from the pin for 30 frames, as the game judges rest.
-  Shot play(int32_t x, int32_t z, int32_t nominal, int32_t angle, int32_t power, int32_t aim) {
+  // same distance from the pin (pinX, pinZ) for 30 frames, as the game
+  // judges rest.
+  static Shot playOn(Ref<VpolyTerrain> on, int32_t x, int32_t z, int32_t pinX, int32_t pinZ, int32_t nominal,
+                     int32_t angle, int32_t power, int32_t aim) {
     Ref<Vphob> body = make<Vphob>();
-    body->setTerrain(course);
-    body->setPosition(px(x), course->heightAt(px(x), px(z)), px(z));
+    body->setTerrain(on);
+    body->setPosition(px(x), on->heightAt(px(x), px(z)), px(z));
     launchShot(*body, nominal, angle, power, aim);
     Ref<Vector> toPin = make<Vector>();
-    Fixed pinY = course->heightAt(px(test_course::kGreenX), px(test_course::kGreenZ));
+    Fixed pinY = on->heightAt(px(pinX), px(pinZ));
     Shot shot;
     Fixed restDistance = 0;
     int32_t restSteps = 0;
@@ -53,9 +64,9 @@ class ShotTest : public ::testing::Test {
         shot.landingX = p.x;
         shot.landingZ = p.z;
       }
-      toPin->x = px(test_course::kGreenX) - p.x;
+      toPin->x = px(pinX) - p.x;
       toPin->y = pinY - p.y;
-      toPin->z = px(test_course::kGreenZ) - p.z;
+      toPin->z = px(pinZ) - p.z;
       Fixed u = toPin->approxLength();
       if (u - restDistance >= 910 || restDistance - u >= 910) {
         restSteps = 0;
@@ -127,6 +138,103 @@ TEST_F(ShotTest, AWedgeIntoThePondStopsDeadWhereItHitsTheWater) {
   // feels the friction against the motion it had, and creeps that far back.
   EXPECT_NEAR(shot.restX, shot.landingX, 256);
   EXPECT_EQ(shot.restZ, shot.landingZ);
+}
+
+// Putts on open ground the course builder makes from a line or two of
+// source: a flat, level green, and a long even slope of fairway, which has
+// a green's 0.3 friction (a green would keep only a fifth of the slope).
+class PuttTest : public ShotTest {
+ protected:
+  static void SetUpTestSuite() {
+    flat = built("base green 16\n");
+    slope = built("base fairway 4\nheightstep 5\nslope 256 472 256 40 24\n");
+  }
+  static void TearDownTestSuite() {
+    flat = nullptr;
+    slope = nullptr;
+  }
+  static Ref<VpolyTerrain> built(const std::string& source) {
+    course_builder::BuiltCourse course = course_builder::buildCourse(course_builder::parseCourseSource(source, "putt"));
+    return loadCourse(course.bytes, groundTextures());
+  }
+  // A putt straight up the map from near the flat green's bottom edge.
+  static Shot flatPutt(int32_t power) { return playOn(flat, 256, 480, 256, 0, kPutterDistance, 0, power, 0); }
+
+  static Ref<VpolyTerrain> flat;
+  static Ref<VpolyTerrain> slope;
+};
+Ref<VpolyTerrain> PuttTest::flat;
+Ref<VpolyTerrain> PuttTest::slope;
+
+// A putt faster than about 12.35 units per time unit (power 77 and up)
+// used to meet the landing's fast-slide cut, which took 0.3 of its speed at
+// once, so that it stopped shorter than a putt of 76.
+TEST_F(PuttTest, OnAFlatGreenAHarderPuttRollsFurtherOnOneLineUpToFullPower) {
+  std::vector<double> roll(kFullPower + 1, 0.0);
+  for (int32_t power = 1; power <= kFullPower; ++power) {
+    Shot shot = flatPutt(power);
+    ASSERT_TRUE(shot.rested) << "power " << power;
+    roll[power] = (px(480) - shot.restZ) / 32768.0;
+    EXPECT_NEAR(shot.restX, px(256), px(1) / 64) << "straight, power " << power;
+    EXPECT_GE(roll[power], roll[power - 1]) << "power " << power;
+  }
+  // The least-squares line through the putts that were never cut.
+  double n = 0, sp = 0, sr = 0, spp = 0, spr = 0;
+  for (int32_t power = 1; power <= 75; ++power) {
+    n += 1;
+    sp += power;
+    sr += roll[power];
+    spp += static_cast<double>(power) * power;
+    spr += power * roll[power];
+  }
+  double gradient = (n * spr - sp * sr) / (n * spp - sp * sp);
+  double offset = (sr - gradient * sp) / n;
+  EXPECT_NEAR(gradient, 0.30, 0.01) << "yards a power step";
+  for (int32_t power = 20; power <= kFullPower; ++power) {
+    double line = offset + gradient * power;
+    EXPECT_NEAR(roll[power], line, line / 10) << "power " << power;
+  }
+}
+
+// Recorded before putts were spared the fast-slide cut: a putt that is
+// never fast enough to meet it rolls exactly as it did.
+TEST_F(PuttTest, PuttsTooSlowForTheFastSlideRollAsTheyAlwaysHave) {
+  struct Case {
+    int32_t power;
+    Fixed restX, restZ;
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {1, 8388581, 15718317, 52},    {7, 8388525, 15659154, 95},    {33, 8388429, 15400572, 181},
+      {60, 8388383, 15134241, 235},  {76, 8388359, 14976977, 261},
+  };
+  for (const Case& c : cases) {
+    Shot shot = flatPutt(c.power);
+    EXPECT_EQ(shot.restX, c.restX) << "power " << c.power;
+    EXPECT_EQ(shot.restZ, c.restZ) << "power " << c.power;
+    EXPECT_EQ(shot.frames, c.frames) << "power " << c.power;
+  }
+}
+
+// From the middle of the slope (about 8 % there), the same stroke up the
+// map climbs and down it runs away; a downhill putt that gathers speed past
+// the fast-slide limit must not stop short of a softer one.
+TEST_F(PuttTest, ALongPuttRunsFurtherDownTheSlopeThanOnTheFlatAndFurtherThereThanUpIt) {
+  ASSERT_GT(slope->heightAt(px(256), px(232)), slope->heightAt(px(256), px(280)) + px(3)) << "uphill up the map";
+  Fixed lastDown = 0;
+  for (int32_t power : {40, 76, 120, 200}) {
+    Shot up = playOn(slope, 256, 256, 256, 0, kPutterDistance, 0, power, 0);
+    Shot down = playOn(slope, 256, 256, 256, 0, kPutterDistance, 0, power, 0x4000);
+    Shot level = flatPutt(power);
+    ASSERT_TRUE(up.rested && down.rested && level.rested) << "power " << power;
+    Fixed upRun = px(256) - up.restZ;
+    Fixed downRun = down.restZ - px(256);
+    Fixed levelRun = px(480) - level.restZ;
+    EXPECT_LT(upRun, levelRun - levelRun / 8) << "power " << power;
+    EXPECT_GT(downRun, levelRun + levelRun / 8) << "power " << power;
+    EXPECT_GT(downRun, lastDown) << "power " << power;
+    lastDown = downRun;
+  }
 }
 
 }  // namespace

@@ -200,6 +200,38 @@ TEST_F(VphobTest, ALandingTakesTheSpeedIntoTheGroundAndSomeOfTheSlide) {
   EXPECT_NEAR(fast->velocity->x, px(20) - fixedMul(9830, px(20)), 2000);
 }
 
+// A ball the putter rolls keeps its speed where a landing ball sliding as
+// fast loses 0.3 of it at once, until it leaves the ground by more than the
+// wind's height: then it lands as any ball does.
+TEST_F(VphobTest, APuttIsSparedTheFastSlideUntilItFlies) {
+  struct Case {
+    Fixed height;  // above the ground at the start
+    bool stillRolled;
+  };
+  const Case cases[] = {{0, true}, {0x4000, true}, {0x8000, true}, {px(3), false}};
+  for (const Case& c : cases) {
+    Ref<Vphob> putt = bodyOn(flatTerrain(9830, 0));
+    Ref<Vphob> plain = bodyOn(flatTerrain(9830, 0));
+    for (Vphob* body : {putt.get(), plain.get()}) {
+      body->setPosition(px(100), kGround + c.height, px(200));
+      body->setVelocity(px(20), 0, 0);
+    }
+    putt->rolled = true;
+    for (int i = 0; i < 128; ++i) {  // two time units: all of them land early on
+      putt->step(512);
+      plain->step(512);
+    }
+    EXPECT_EQ(putt->rolled, c.stillRolled) << "height " << c.height;
+    ASSERT_GT(plain->velocity->x, 0) << "height " << c.height << ": still running";
+    if (c.stillRolled) {
+      EXPECT_GT(putt->velocity->x, plain->velocity->x + px(4)) << "height " << c.height;
+    } else {
+      EXPECT_EQ(putt->velocity->x, plain->velocity->x) << "height " << c.height;
+      EXPECT_EQ(putt->position->x, plain->position->x) << "height " << c.height;
+    }
+  }
+}
+
 TEST_F(VphobTest, TheBounceReversesItsShareOfTheSpeedIntoTheGround) {
   // The speed into the ground at the contact: the same fall high in the air.
   Ref<Vphob> free = bodyOn(flatTerrain(9830, 0));

@@ -49,10 +49,10 @@ class CoursePlayTest : public ::testing::TestWithParam<Hole> {
 // and putts are played with the power their length asks for, as a player
 // learns it (measured on flat ground): the wedge rolls out about 67 yards at
 // full power and in proportion below; the putter about a yard for each 3.3
-// of power up to 15 yards at 50, and 22 yards at 150.
+// of power, all the way to 59 yards at full power.
 int32_t powerFor(int club, double yards) {
   if (club < 9) return kFullPower;
-  double power = club == 9 ? kFullPower * yards / 67.0 : (yards <= 15 ? 50 * (yards + 0.5) / 15.0 : 150 * yards / 22.5);
+  double power = club == 9 ? kFullPower * yards / 67.0 : 50 * (yards + 0.5) / 15.0;
   return static_cast<int32_t>(std::clamp(power, 2.0, static_cast<double>(kFullPower)));
 }
 

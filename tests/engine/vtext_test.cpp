@@ -124,7 +124,11 @@ class RecordingFont : public Vfont {
   void drawChar(int32_t ch, const IntArray&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                 int32_t posX, int32_t posY, int32_t, int32_t) override {
     calls += static_cast<char>(ch);
-    calls += "@" + std::to_string(posX >> 15) + "," + std::to_string(posY >> 15) + " ";
+    calls += "@";
+    calls += std::to_string(posX >> 15);
+    calls += ",";
+    calls += std::to_string(posY >> 15);
+    calls += " ";
   }
   std::string calls;
 };

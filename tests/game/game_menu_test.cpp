@@ -37,7 +37,9 @@ TEST_F(GameMenu, ItemsInOrderTaggedByTheirFirstCharacter) {
   std::string items;
   for (Vsprite* s = game->gameMenu->firstChild.get(); s; s = s->nextSibling.get()) {
     items += static_cast<char>(s->getTag());
-    items += "=" + shown(*static_cast<Vtext*>(s)) + ";";
+    items += "=";
+    items += shown(*static_cast<Vtext*>(s));
+    items += ";";
   }
   EXPECT_EQ(items, "N=New game;R=Resume game;S=Sound on;F=Male player;H=Help;A=About;E=Exit;")
       << "(the golfer item is tagged by the text it was added with)";

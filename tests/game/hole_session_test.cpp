@@ -11,7 +11,6 @@
 #include "game_fixture.h"
 #include "session_keys.h"
 #include "shell/headless_runner.h"
-#include "shell/key_mapping.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "runtime/keys.h"
 #include "shell/headless_runner.h"
-#include "shell/key_mapping.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "runtime/keys.h"
 #include "shell/headless_runner.h"
-#include "shell/key_mapping.h"
 
 namespace {
 
@@ -164,7 +164,9 @@ TEST(PlaySession, OnAPocketPcTheHelpDropsTheKeysButKeepsTheTags) {
   std::string items;
   for (Vsprite* s = runner.game().aimHelp->firstChild.get(); s; s = s->nextSibling.get()) {
     items += static_cast<char>(s->getTag());
-    items += "=" + shown(*static_cast<Vtext*>(s)) + ";";
+    items += "=";
+    items += shown(*static_cast<Vtext*>(s));
+    items += ";";
   }
   EXPECT_EQ(items, "1=Club;4=Left;6=Right;5=Swing;7=Above;9=Back;");
   game_fixture::dismantleGame(runner.game());

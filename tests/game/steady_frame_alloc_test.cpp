@@ -12,9 +12,9 @@
 #include "course/vector.h"
 #include "game/course_tables.h"
 #include "game_fixture.h"
+#include "runtime/keys.h"
 #include "session_keys.h"
 #include "shell/headless_runner.h"
-#include "shell/key_mapping.h"
 #include "support/allocation_counter.h"
 
 namespace {

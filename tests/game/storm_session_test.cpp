@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "runtime/keys.h"
 #include "shell/headless_runner.h"
-#include "shell/key_mapping.h"
 
 namespace {
 

@@ -148,11 +148,23 @@ TEST_F(Launch, TheStrikeCountsAStrokeAndLaunchesByTheRangeRule) {
   EXPECT_EQ(g.ballBody->velocity->y, reference->velocity->y);
   EXPECT_EQ(g.ballBody->velocity->z, reference->velocity->z);
   EXPECT_LT(g.ballBody->velocity->z, 0) << "north, up the map";
+  EXPECT_FALSE(g.ballBody->rolled) << "a lofted shot";
+  // A putt is launched as the shot tests launch it, marked as rolled; the
+  // lofted shot after it is not.
+  for (int32_t club : {Golf::kPutter, 6}) {
+    g.clubIndex = club;
+    g.strikeBall();
+    Ref<Vphob> same = make<Vphob>();
+    course_fixture::launchShot(*same, clubNominalDistance(club), clubLaunchAngle(club), 200, 0);
+    EXPECT_EQ(g.ballBody->velocity->z, same->velocity->z) << "club " << club;
+    EXPECT_EQ(g.ballBody->velocity->y, same->velocity->y) << "club " << club;
+    EXPECT_EQ(g.ballBody->rolled, club == Golf::kPutter) << "club " << club;
+  }
 
   // Stopped at the second step: below 0x8000, P = 0: a stroke, and no motion.
   g.swingPower = 0x7FFF;
   g.strikeBall();
-  EXPECT_EQ(g.strokes, 2);
+  EXPECT_EQ(g.strokes, 4);
   EXPECT_EQ(g.ballBody->velocity->approxLength(), 0);
 }
 

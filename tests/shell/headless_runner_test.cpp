@@ -8,7 +8,7 @@
 
 #include "game/game_fixture.h"
 #include "png_read.h"
-#include "shell/key_mapping.h"
+#include "runtime/keys.h"
 
 namespace {
 

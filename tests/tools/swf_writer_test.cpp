@@ -56,6 +56,7 @@ TEST(SwfWriter, HeaderTagsAndLengths) {
   EXPECT_EQ(length, b.size());
   // Frame, frame rate 12.0, one frame.
   Bytes expected = {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00};
+  expected.reserve(b.size());  // room up front: g++ 12 -O3 misreads the growth of a 13-byte vector (-Warray-bounds)
   // Short tag 9 of 3 bytes: (9 << 6) | 3.
   expected.insert(expected.end(), {0x43, 0x02, 1, 2, 3});
   // Long form of tag 9: (9 << 6) | 63 and a 32-bit length.

@@ -9,8 +9,15 @@ namespace course_builder {
 
 namespace {
 
+// Appended piece by piece: g++ 12 at -O3 takes the chain of string sums here
+// for an overlapping copy and warns (-Wrestrict), wrongly.
 std::string at(int pixel) {
-  return "(" + std::to_string(pixel % kMapSide) + ", " + std::to_string(pixel / kMapSide) + ")";
+  std::string place = "(";
+  place += std::to_string(pixel % kMapSide);
+  place += ", ";
+  place += std::to_string(pixel / kMapSide);
+  place += ")";
+  return place;
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ void play(Samples& out, const Voice& voice, double startBeat, double lengthBeats
   double frequency = midiFrequency(pitch);
   int first = samplesFor(start);
   int end = std::min(static_cast<int>(out.size()), first + samplesFor(held + voice.release * 8));
+  double phase = 0;  // of the fundamental, in radians
   for (int i = first; i < end; ++i) {
     double t = secondsAt(i - first);
     double level;
@@ -70,18 +71,29 @@ void play(Samples& out, const Voice& voice, double startBeat, double lengthBeats
     // Held notes fade slowly, like a struck string; then the release.
     level *= std::exp(-t / 1.2);
     if (t > held) level *= std::exp(-(t - held) / voice.release);
-    // A slight vibrato on the long notes, growing in after their attack.
-    double wobble = 1 + 0.004 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.4) * (lengthBeats > 1.5);
     double s = 0;
     for (int h = 0; h < 4; ++h) {
       // Upper partials die sooner: the tone mellows as it sounds.
-      s += voice.harmonics[h] * std::sin(2 * kPi * frequency * (h + 1) * wobble * t) * std::exp(-t * h * 2.0);
+      s += voice.harmonics[h] * std::sin((h + 1) * phase) * std::exp(-t * h * 2.0);
     }
     out[i] += amplitude * level * s;
+    // A slight vibrato on the long notes, growing in after their attack:
+    // the pitch swings 0.4 % either way at 5.5 Hz. The phase adds up the
+    // swinging frequency sample by sample, so the swing stays that deep
+    // however long the note sounds.
+    double swing = lengthBeats > 1.5 ? 0.004 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.4) : 0;
+    phase += 2 * kPi * frequency * (1 + swing) / kSampleRate;
+    if (phase >= 2 * kPi) phase -= 2 * kPi;
   }
 }
 
 }  // namespace
+
+Samples makeMusicNote(int pitch, double beats) {
+  Samples out(samplesFor(beats * kBeat + kLead.release * 8));
+  play(out, kLead, 0, beats, pitch, 1.0);
+  return out;
+}
 
 Samples makeMusic() {
   constexpr double kLength = 9 * kBeat + 0.1;

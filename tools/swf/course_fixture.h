@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "course/course_surface.h"
-#include "course/fixed.h"
 #include "course/vphob.h"
 #include "course/vpolyterrain.h"
 #include "course/vswf.h"
 #include "engine/vilib.h"
 #include "engine/vpicture.h"
+#include "runtime/fixed.h"
 #include "runtime/input_stream.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
@@ -106,7 +106,8 @@ constexpr int32_t kFullPower = 200;
 
 // The ball's launch velocity when the club strikes it: power 0-200, aim in
 // angle units (0 up the map). A lofted club's speed is that of a projectile
-// range of 0.9 x the distance on flat ground without drag; a putt is rolled.
+// range of 0.9 x the distance on flat ground without drag; a putt is rolled
+// (and marked so).
 inline void launchShot(Vphob& body, int32_t nominal, int32_t angle, int32_t power, int32_t aim) {
   int32_t distance = static_cast<int32_t>((static_cast<int64_t>(nominal) * power) / 200);
   Fixed vertical = 0;
@@ -121,6 +122,7 @@ inline void launchShot(Vphob& body, int32_t nominal, int32_t angle, int32_t powe
     horizontal = fixedMul(fixedCos(angle), speed);
   }
   body.setVelocity(fixedMul(fixedSin(aim), horizontal), vertical, fixedMul(-fixedCos(aim), horizontal));
+  body.rolled = angle == 0;
 }
 
 }  // namespace course_fixture

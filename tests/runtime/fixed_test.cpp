@@ -1,5 +1,5 @@
 // fixed_test.cpp -- the Q15 product's floor rounding, the parabolic sine and cosine, and the square root.
-#include "course/fixed.h"
+#include "runtime/fixed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // fixed.cpp -- the parabolic sine and cosine and the Newton square root of Q15 values.
-#include "course/fixed.h"
+#include "runtime/fixed.h"
 
 namespace {
 
