@@ -53,20 +53,31 @@ bool JpegTable::parse(const uint8_t* bytes, size_t size) {
   pixels_.clear();
   if (size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
   size_t pos = sizeof kMagic;
+  bool whole = true;
   while (pos < size) {
-    if (size - pos < 16 || entries_.size() >= kMaxEntries) break;
+    if (size - pos < 16 || entries_.size() >= kMaxEntries) {
+      whole = false;
+      break;
+    }
     Entry e;
     e.length = read32(bytes + pos);
     e.digest = uint64_t{read32(bytes + pos + 4)} | uint64_t{read32(bytes + pos + 8)} << 32;
     e.pixelCount = read32(bytes + pos + 12);
     pos += 16;
-    if (e.pixelCount == 0 || e.pixelCount > kMaxPixels || (size - pos) / 4 < e.pixelCount) break;
+    if (e.pixelCount == 0 || e.pixelCount > kMaxPixels || (size - pos) / 4 < e.pixelCount) {
+      whole = false;
+      break;
+    }
     e.firstPixel = pixels_.size();
-    for (uint32_t i = 0; i < e.pixelCount; i++, pos += 4)
-      pixels_.push_back(static_cast<int32_t>(read32(bytes + pos) & 0xFFFFFFu));
+    for (uint32_t i = 0; i < e.pixelCount && whole; i++, pos += 4) {
+      uint32_t pixel = read32(bytes + pos);
+      // The decoder gives colours alone: a top byte is a damaged table.
+      whole = pixel <= 0xFFFFFFu;
+      pixels_.push_back(static_cast<int32_t>(pixel));
+    }
     entries_.push_back(e);
   }
-  if (pos != size) {
+  if (!whole) {
     entries_.clear();
     pixels_.clear();
     return false;

@@ -14,7 +14,7 @@
 //
 // File: the magic "TVJPEGS1", then for each entry: the stream's length and
 // its 64-bit FNV-1a digest, the pixel count, and the pixels (each 32 bits,
-// 0xRRGGBB). Every number is little-endian.
+// 0xRRGGBB, the top byte 0). Every number is little-endian.
 class JpegTable {
  public:
   static constexpr uint32_t kMaxPixels = 4u << 20;  // one picture: 4 M pixels, more than any screen's

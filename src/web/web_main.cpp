@@ -204,6 +204,7 @@ EMSCRIPTEN_KEEPALIVE int tolvane_info(int which) {
     case 6: return game->getHeight();
     case 8: return game->Golf::isRunning() ? 1 : 0;
     case 9: return web->device->isPocketPC() ? 1 : 0;
+    case 10: return game->gameMenu && game->gameMenu->hasParent() ? 1 : 0;  // the menu is on the screen
     default: return -1;
   }
 }

@@ -192,6 +192,13 @@ async function menuKeysAndSwing() {
   const cues = await page.evaluate(() => tolvanePage.cuesHeard);
   check('the swing and the hit were heard through Web Audio', cues.includes('swing') && cues.includes('hit'),
         JSON.stringify(cues));
+
+  // A wider window: the game becomes 320 x 240 at the same scale, and fills it.
+  await page.setViewport({ width: 640, height: 480 });
+  check('a resized window resizes the game',
+        await until('resized', async () => (await info(page, 5)) === 320 && (await info(page, 6)) === 240, 10) !== null);
+  const wide = await shotUntil(page, s => s.image.width === 640 && s.count(480, 0, 640, 480, isGrass) > 5000, 10);
+  check('the game fills the wider window', wide.count(480, 0, 640, 480, isGrass) > 5000);
   await browser.close();
 }
 
@@ -258,7 +265,9 @@ async function phone() {
                                                                   { name: 'hover', value: 'none' }] });
   await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   const phonePage = await open(browser, '', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  await until('menu', async () => (await info(phonePage, 0)) === State.Menu, 20);
+  // (The menu's state comes with the loading screen; the menu itself a moment later.)
+  await until('menu', async () => (await info(phonePage, 10)) === 1, 20);
+  await sleep(300);
   fs.writeFileSync(path.join(shots, 'phone-menu.png'), await phonePage.screenshot());
   check('the touch-screen handheld ("PocketPC")', (await info(phonePage, 9)) === 1);
   const boxes = await phonePage.evaluate(() => {
@@ -298,7 +307,21 @@ async function phone() {
   await sleep(700);
   await tapAction();
   check('the action button swings: one stroke', await until('stroke', async () => (await info(phonePage, 3)) === 1, 20) !== null);
-  fs.writeFileSync(path.join(shots, 'phone-shot.png'), await phonePage.screenshot());
+  await until('at rest', async () => (await info(phonePage, 0)) === State.Aiming, 30);
+  fs.writeFileSync(path.join(shots, 'phone-tee.png'), await phonePage.screenshot());
+
+  // Turned: the game takes the new room, the keypad moves beside it.
+  await phonePage.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const turned = await until('turned', async () => (await info(phonePage, 5)) > (await info(phonePage, 6)), 10);
+  check('turned, the game is wider than tall', turned !== null,
+        `${await info(phonePage, 5)} x ${await info(phonePage, 6)}`);
+  const sideways = await phonePage.evaluate(() => {
+    const box = e => { const r = e.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom }; };
+    return { canvas: box(document.getElementById('game')), buttons: [...document.querySelectorAll('.pad button')].map(box) };
+  });
+  check('turned, no button covers the game and all are on the screen',
+        sideways.buttons.every(k => !overlaps(k, sideways.canvas) && k.l >= 0 && k.t >= 0 && k.r <= 844 && k.b <= 390));
+  fs.writeFileSync(path.join(shots, 'phone-turned.png'), await phonePage.screenshot());
   await browser.close();
 }
 
@@ -329,12 +352,13 @@ async function bench() {
   const figures = {};
   try {
     const json = JSON.parse(execFileSync(path.join(nativeDir, 'tolvane_bench'),
-      ['--benchmark_filter=^BM_(CourseViewFullRedraw/hole:1/w:240/h:320|AimingFrame)$', '--benchmark_format=json'],
+      ['--benchmark_filter=^BM_(CourseViewFullRedraw/hole:1/w:240/h:320|AimingFrame)$', '--benchmark_format=json',
+       '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
       { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
-    for (const run of json.benchmarks) {
+    for (const run of json.benchmarks.filter(b => b.aggregate_name === 'median')) {
       const us = run.time_unit === 'us' ? run.real_time : run.time_unit === 'ns' ? run.real_time / 1000 : run.real_time * 1000;
       if (run.name.startsWith('BM_CourseViewFullRedraw')) figures.nativeRedraw = us.toFixed(1);
-      if (run.name === 'BM_AimingFrame') figures.nativeAiming = us.toFixed(1);
+      if (run.name.startsWith('BM_AimingFrame_')) figures.nativeAiming = us.toFixed(1);
     }
   } catch (e) {
     console.log(`(no native figures: ${e.message.split('\n')[0]})`);
