@@ -230,6 +230,21 @@ async function soundOption() {
   await browser.close();
 }
 
+// ---- the menu's Exit ends the game in order, and the page says so
+async function exitItem() {
+  console.log('# the menu\'s Exit');
+  const browser = await launch();
+  const page = await open(browser);
+  await shotUntil(page, menuShown);
+  await press(page, 'ArrowUp');  // from "New game" up to the last item, "Exit"
+  await press(page, 'Enter');
+  const message = await until('ended', () => page.evaluate(() => tolvanePage.endedMessage), 10);
+  check('Exit ends the game, and the page says it has ended', message !== null && (await info(page, 8)) === 0,
+        String(message));
+  check('the page shows the message', await page.evaluate(() => !document.getElementById('ended').hidden));
+  await browser.close();
+}
+
 // ---- scene 3: hole 1 holed by the bot's keys on the page's virtual clock, then a reload resumes at hole 2
 async function saveAcrossReload() {
   console.log('# hole 1 holed, the page reloaded, the round resumed');
@@ -250,6 +265,8 @@ async function saveAcrossReload() {
   await press(page, 'Enter');
   check('"Resume game" plays hole 2',
         await until('resumed', async () => (await info(page, 0)) === State.Aiming && (await info(page, 2)) === 1, 30) !== null);
+  const resumed = await shotUntil(page, teeShown, 20);
+  check('the tee of hole 2 on the screen, with the HUD', teeShown(resumed));
   fs.writeFileSync(path.join(shots, 'resumed.png'), await page.screenshot());
   await browser.close();
 }
@@ -375,7 +392,7 @@ async function bench() {
   await browser.close();
 }
 
-const scenes = { menuKeysAndSwing, soundOption, saveAcrossReload, phone, replay, bench };
+const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, replay, bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
 try {
   for (const name of only) {
