@@ -37,6 +37,13 @@ WebGame* web = nullptr;
 
 Golf* runningGame() { return web && web->session ? &web->session->game() : nullptr; }
 
+// Where the page's keys and taps go: nowhere while a replay plays (its
+// input is the recording's, the stylus position among it).
+Golf* inputGame() {
+  Golf* game = runningGame();
+  return game && !web->session->replaying() ? game : nullptr;
+}
+
 // Replaying, each clock reading waits until as much time has passed since
 // the first one as had in the recorded session; with ?fast it only lets the
 // browser have its turns.
@@ -139,7 +146,7 @@ extern "C" {
 // 1: taken; 2: taken, and the page switches fullscreen.
 EMSCRIPTEN_KEEPALIVE int tolvane_key(const char* key, const char* code, int down, int ctrl, int alt, int meta) {
   WebKey k = webKey(key, code, ctrl != 0, alt != 0, meta != 0);
-  Golf* game = runningGame();
+  Golf* game = inputGame();
   switch (k.kind) {
     case WebKey::Ignored: return 0;
     case WebKey::Swallowed: return 1;
@@ -162,7 +169,7 @@ EMSCRIPTEN_KEEPALIVE int tolvane_key(const char* key, const char* code, int down
 // or the game would take the action button for a tap there again (on the
 // aiming screen, a tap beside the ball turns instead of swinging).
 EMSCRIPTEN_KEEPALIVE void tolvane_pad(int code, int down) {
-  Golf* game = runningGame();
+  Golf* game = inputGame();
   if (!game || code <= kKeyNone || code > 127) return;
   if (down) {
     game->stylusX.store(0);
@@ -175,7 +182,7 @@ EMSCRIPTEN_KEEPALIVE void tolvane_pad(int code, int down) {
 
 // The stylus (a mouse button or a finger) on the canvas, at a CSS offset from its corner.
 EMSCRIPTEN_KEEPALIVE void tolvane_stylus(int cssX, int cssY, int down) {
-  Golf* game = runningGame();
+  Golf* game = inputGame();
   if (!game) return;
   game->stylusX.store(web->layout.gameCoordinate(cssX));
   game->stylusY.store(web->layout.gameCoordinate(cssY));
