@@ -133,6 +133,9 @@ void Golf::showAbout() {
   gameMenu->removeFromParent();
   aboutPanel->setColour(kPanelColour);
   addCentred(aboutPanel);
+  // On a short screen the centre lies over the title picture: the panel
+  // goes below it, where the menu was.
+  if (titleSprite && (aboutPanel->getY() >> 15) < titleSprite->bottom) centreBelowTitle(aboutPanel.get());
   render();
   while (isRunning() && !applyPendingSize() && !pollContinueKey()) waitFrame(kFramePeriodMs);
   aboutPanel->removeFromParent();

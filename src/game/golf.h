@@ -250,6 +250,9 @@ class Golf : public Viewport {
   // game thread until a key closes it or the screen is resized.
   void showHelp();
   void showAbout();
+  // Centres a panel in the band from the title picture's bottom edge to a
+  // little above the screen's bottom (setup.cpp); nothing without a title.
+  void centreBelowTitle(Vsprite* panel);
   // The HUD (hud.cpp): built at set-up; the distance readout of every aim.
   void buildHud(bool smallFont);
   void showDistance(Fixed distance);

@@ -97,6 +97,10 @@ void Golf::setup() {
   aboutPanel->addCentredTextLine(String::literal("MIT; DejaVu fonts"));
 }
 
+void Golf::centreBelowTitle(Vsprite* panel) {
+  if (titleSprite) panel->centreIn(0, titleSprite->bottom, width, height - kMenuBottomMargin);
+}
+
 void Golf::menuStep() {
   if (!gameMenu->hasParent()) {
     if (!courseView) {
@@ -118,7 +122,7 @@ void Golf::menuStep() {
       playSound(String::literal("music"));
     }
     addCentred(gameMenu);
-    if (titleSprite) gameMenu->centreIn(0, titleSprite->bottom, width, height - kMenuBottomMargin);
+    centreBelowTitle(gameMenu.get());
   }
   int32_t command = menuKey(gameMenu, nextKey());
   runMenuCommand(command);

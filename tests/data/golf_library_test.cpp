@@ -60,13 +60,15 @@ TEST_F(GolfLibrary, HoldsEveryImageOfTheGameAsRunLengthPictures) {
   }
 }
 
-TEST_F(GolfLibrary, TitleIsAboutTwoHundredByOneHundredAnchoredAtItsCentre) {
+// Whole on the smallest screen (176 wide), and short enough that the
+// largest font's menu fits below it on a 320 x 240 screen.
+TEST_F(GolfLibrary, TitleFitsTheSmallestScreenAnchoredAtItsCentre) {
   ASSERT_EQ(lib->count, kImageCount);
   Ref<Vpicture> title = lib->getImage(0);
-  EXPECT_GE(title->width, 180);
-  EXPECT_LE(title->width, 220);
-  EXPECT_GE(title->height, 90);
-  EXPECT_LE(title->height, 110);
+  EXPECT_GE(title->width, 150);
+  EXPECT_LE(title->width, 176);
+  EXPECT_GE(title->height, 70);
+  EXPECT_LE(title->height, 90);
   EXPECT_NEAR(title->anchorX, title->width / 2, 1);
   EXPECT_NEAR(title->anchorY, title->height / 2, 1);
 }
@@ -118,7 +120,9 @@ TEST_F(GolfLibrary, BallIsFiveToEightPixelsAtTheAimingDistance) {
 
 // Every frame is anchored where the ball lies: the anchor is inside the
 // picture and on the same foot line in every frame, so the body stays put
-// when the frames change; at address the club head is at the anchor.
+// when the frames change. At address (the full swing's and the putt's) the
+// club head rests just inside the ball, toward the golfer: the ball's own
+// 5 pixels above the anchor stay all but clear, the head is beside them.
 TEST_F(GolfLibrary, GolferFramesShareTheBallAsAnchorAndAFootLine) {
   ASSERT_EQ(lib->count, kImageCount);
   for (int first : {kMaleFirst, kFemaleFirst}) {
@@ -137,14 +141,17 @@ TEST_F(GolfLibrary, GolferFramesShareTheBallAsAnchorAndAFootLine) {
     EXPECT_LE(highest, 10) << "golfer from " << first;
     for (int address : {first, first + 17}) {
       Ref<Vpicture> p = lib->getImage(address);
-      int near = 0;
-      for (int dy = -3; dy <= 0; ++dy) {
-        for (int dx = -3; dx <= 3; ++dx) {
-          int x = p->anchorX + dx, y = p->anchorY + dy;
-          if (x >= 0 && x < p->width && y >= 0 && y < p->height) near += levelOf(pixelAt(address, x, y)) > 0;
+      auto covered = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = p->anchorY + y0; y <= p->anchorY + y1; ++y) {
+          for (int x = p->anchorX + x0; x <= p->anchorX + x1; ++x) {
+            if (x >= 0 && x < p->width && y >= 0 && y < p->height) n += levelOf(pixelAt(address, x, y)) > 0;
+          }
         }
-      }
-      EXPECT_GT(near, 0) << "frame " << address << ": no club head at the ball";
+        return n;
+      };
+      EXPECT_LE(covered(-2, 2, -5, -1), 4) << "frame " << address << ": the club covers the ball";
+      EXPECT_GT(covered(-10, -3, -3, 1), 0) << "frame " << address << ": no club head beside the ball";
     }
   }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "runtime/device.h"
 #include "test_font.h"
 
 namespace {
@@ -88,6 +91,55 @@ TEST_F(MenuTest, PocketPcDropsTheKeyPrefixButKeepsTheTag) {
   EXPECT_EQ(club->getTag(), '1');
   EXPECT_STREQ(plain->getText()->text, "Exit");
   EXPECT_EQ(plain->getTag(), 'E');
+}
+
+// The game's menu items drawn highlighted (opaque, with the drop shadow)
+// in each built font over the menu's blue: between two words at least
+// three columns stay clear of ink and shadow, or the words run together.
+TEST(BuiltFontMenu, AHighlightedItemKeepsItsWordGaps) {
+  std::string saved = device().programFolder();
+  device().setProgramFolder(TOLVANE_DATA_DIR);
+  const int32_t background = 0x0E7EA8;
+  for (const char* name : {"f10.bin", "f13.bin", "f16.bin"}) {
+    Ref<Vfont> font = make<Vfont>();
+    ASSERT_TRUE(font->load(String::literal(name))) << name;
+    Vtext::setDefaultFont(font);
+    Ref<Vmenu> menu = make<Vmenu>();
+    const char* items[] = {"New game", "Resume game", "Sound off", "Male player", "Female player"};
+    for (const char* item : items) menu->addItem(String::literal(item));
+    for (int32_t index = 0; index < 5; ++index) {
+      menu->selectIndex(index);
+      menu->layout(0, 0, 0x8000);
+      Vtext* item = static_cast<Vtext*>(menu->getSelected().get());
+      ASSERT_EQ(item->getOpacity(), 0x8000);
+      const int32_t w = menu->right, h = menu->bottom;
+      IntArray pixels(w * h);
+      for (int32_t i = 0; i < w * h; ++i) pixels[i] = background;
+      item->draw(pixels, w, h, item->left, item->top, item->right, item->bottom);
+      auto clear = [&](int32_t x) {
+        for (int32_t y = item->top; y < item->bottom; ++y) {
+          if ((pixels[y * w + x] & 0xFFFFFF) != background) return false;
+        }
+        return true;
+      };
+      int32_t pen = item->left;
+      for (const char* c = items[index]; *c; ++c) {
+        if (*c == ' ') {
+          // The longest clear run from the column before the space to the one after it.
+          int32_t longest = 0, run = 0;
+          for (int32_t x = pen - 1; x <= pen + font->charWidth(' '); ++x) {
+            run = clear(x) ? run + 1 : 0;
+            if (run > longest) longest = run;
+          }
+          EXPECT_GE(longest, 3) << name << " \"" << items[index] << "\"";
+        }
+        pen += font->charWidth(*c);
+      }
+    }
+    menu->removeAllChildren();
+  }
+  Vtext::setDefaultFont(nullptr);
+  device().setProgramFolder(saved);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "course/vphob.h"
 #include "engine/vtext.h"
 #include "game/course_tables.h"
@@ -15,10 +17,11 @@
 namespace game_fixture {
 
 // A folder of its own for one test's data files: the built ones that are
-// named, and the test course drawn in place of the first course file.
+// named, and the test course drawn in place of the first course file. The
+// process id keeps the tests of one suite apart when CTest runs them at once.
 inline std::string dataFolder(const std::string& name, bool withCourse, bool withImages = true) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-game-" + name);
+  fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-game-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::path built(TOLVANE_DATA_DIR);

@@ -208,6 +208,56 @@ TEST(MenuSession, AboutIsCentredStaysForArrowsAndGoesOnAnotherKeyOrAResize) {
   game_fixture::dismantleGame(g);
 }
 
+// What a player sees of the title screen at the small screens' sizes: the
+// whole title picture (its green was cut at both sides of a 176-pixel
+// screen), and the menu and the about panel clear of it and on the screen.
+TEST(MenuSession, TheTitlePictureIsWholeAndTheMenuAndAboutStayClearOfIt) {
+  struct Rect {
+    int32_t left, top, right, bottom;
+  };
+  auto boundsOf = [](const Vsprite& s) { return Rect{s.left, s.top, s.right, s.bottom}; };
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const int sizes[][2] = {{176, 220}, {240, 320}, {320, 240}};
+  for (const auto& size : sizes) {
+    const std::string name = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    HeadlessConfig config = menuConfig("title-" + name);
+    config.gameWidth = size[0];
+    config.gameHeight = size[1];
+    HeadlessRunner runner(config);
+    Rect title{}, menu{}, about{};
+    runSteps(runner, {[&](HeadlessRunner& r) {
+                        Golf& g = r.game();
+                        if (!menuShown(g) || !g.titleSprite) return false;
+                        title = boundsOf(*g.titleSprite);
+                        menu = boundsOf(*g.gameMenu);
+                        r.type("A");
+                        return true;
+                      },
+                      [&](HeadlessRunner& r) {
+                        if (!r.game().aboutPanel->hasParent()) return false;
+                        about = boundsOf(*r.game().aboutPanel);
+                        r.type("x");
+                        return true;
+                      },
+                      [](HeadlessRunner& r) { return menuShown(r.game()); }});
+    EXPECT_GE(title.left, 0) << name;
+    EXPECT_LE(title.right, size[0]) << name;
+    EXPECT_GE(title.top, 0) << name;
+    EXPECT_GT(title.bottom, title.top) << name << ": the title is drawn";
+    for (const Rect& panel : {menu, about}) {
+      EXPECT_FALSE(overlap(panel, title)) << name << ": a panel at (" << panel.left << ", " << panel.top << ")-("
+                                          << panel.right << ", " << panel.bottom << ") over the title, whose bottom is "
+                                          << title.bottom;
+      EXPECT_GE(panel.left, 0) << name;
+      EXPECT_LE(panel.right, size[0]) << name;
+      EXPECT_LE(panel.bottom, size[1]) << name;
+    }
+    game_fixture::dismantleGame(runner.game());
+  }
+}
+
 TEST(MenuSession, ExitAndEscapeOnTheMenuEndTheProgramInOrder) {
   for (int key : {static_cast<int>('E'), kKeyBack}) {
     HeadlessRunner runner(menuConfig("exit"));

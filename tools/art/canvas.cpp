@@ -58,9 +58,12 @@ void setPixel(Canvas& canvas, int x, int y, uint32_t argb) {
   cairo_surface_mark_dirty(canvas.surface);
 }
 
-Picture cropToContent(Canvas& canvas, int originX, int originY, int margin) {
+namespace {
+
+Picture crop(Canvas& canvas, int originX, int originY, int margin, bool holdOrigin) {
   cairo_surface_flush(canvas.surface);
-  int x0 = originX, y0 = originY, x1 = originX, y1 = originY;
+  int x0 = canvas.width, y0 = canvas.height, x1 = -1, y1 = -1;
+  if (holdOrigin) x0 = x1 = originX, y0 = y1 = originY;
   for (int y = 0; y < canvas.height; ++y) {
     const uint32_t* pixels = row(canvas, y);
     for (int x = 0; x < canvas.width; ++x) {
@@ -71,6 +74,7 @@ Picture cropToContent(Canvas& canvas, int originX, int originY, int margin) {
       y1 = std::max(y1, y);
     }
   }
+  if (x1 < 0) fail("a picture with nothing drawn in it");
   bool touched = x0 == 0 || y0 == 0 || x1 == canvas.width - 1 || y1 == canvas.height - 1;
   x0 = std::max(0, x0 - margin);
   y0 = std::max(0, y0 - margin);
@@ -87,6 +91,14 @@ Picture cropToContent(Canvas& canvas, int originX, int originY, int margin) {
   picture.touchedEdge = touched;
   return picture;
 }
+
+}  // namespace
+
+Picture cropToContent(Canvas& canvas, int originX, int originY, int margin) {
+  return crop(canvas, originX, originY, margin, true);
+}
+
+Picture cropToInk(Canvas& canvas, int originX, int originY) { return crop(canvas, originX, originY, 0, false); }
 
 void quantiseToLibrary(Canvas& canvas) {
   cairo_surface_flush(canvas.surface);

@@ -30,6 +30,10 @@ struct Picture {
 // to hold the origin point too (the anchor must lie inside the picture),
 // plus margin pixels of air on each side.
 Picture cropToContent(Canvas& canvas, int originX, int originY, int margin);
+// The same cut without the widening: only the pixels with coverage, so the
+// anchor may lie outside the picture (a picture drawn beside the point the
+// game places it at), and the sprite's bounds are exactly what it shows.
+Picture cropToInk(Canvas& canvas, int originX, int originY);
 
 // Rounds every pixel to what the image library can hold: 8 coverage levels
 // and 5 bits per colour channel. Done before saving so that what the contact

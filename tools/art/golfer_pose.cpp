@@ -116,7 +116,7 @@ Swing Swing::load(const std::string& path) {
     swing.stances.push_back(st);
   }
   for (const auto& v : p.lines("frame")) {
-    if (v.size() != 11) fail(path + ": a frame has a name, a stance and 9 numbers");
+    if (v.size() != 12) fail(path + ": a frame has a name, a stance and 10 numbers");
     Pose pose;
     pose.name = v[0];
     for (const Stance& st : swing.stances) {
@@ -124,8 +124,8 @@ Swing Swing::load(const std::string& path) {
     }
     if (!pose.stance) fail(path + ": frame " + v[0] + " names no known stance");
     double* fields[] = {&pose.arm, &pose.hinge, &pose.shoulders, &pose.hips,
-                        &pose.tilt, &pose.shift, &pose.heel, &pose.look, &pose.trail};
-    for (int i = 0; i < 9; ++i) *fields[i] = Params::toNumber(v[2 + i], path + ": frame " + v[0]);
+                        &pose.tilt, &pose.shift, &pose.heel, &pose.look, &pose.trail, &pose.sole};
+    for (int i = 0; i < 10; ++i) *fields[i] = Params::toNumber(v[2 + i], path + ": frame " + v[0]);
     swing.frames.push_back(pose);
   }
   return swing;
@@ -142,6 +142,7 @@ Pose blendPoses(const Pose& a, const Pose& b, double t) {
   p.shift = lerp(a.shift, b.shift);
   p.heel = lerp(a.heel, b.heel);
   p.look = lerp(a.look, b.look);
+  p.sole = lerp(a.sole, b.sole);
   return p;
 }
 
@@ -159,13 +160,17 @@ Skeleton poseSkeleton(const Build& b, const Pose& pose) {
   k.hipFront = f.hipFront;
 
   // The arms swing round the middle of the shoulders in one plane through
-  // the target line; the plane and the hands' radius come from the address
-  // pose of the stance, so that the club head rests on the ball there.
+  // a line along the target line; the plane and the hands' radius come from
+  // the address pose of the stance, so that the club head rests on that
+  // line there: on the ball's own at impact, and `sole` inside it (toward
+  // the golfer) at address, where the camera behind the ball would
+  // otherwise see the club head in front of the ball and nothing of it.
   Pose address = pose;
   address.arm = address.hinge = address.shoulders = address.hips = address.shift = address.look = 0;
   Vec3 hub0 = shoulderCentre(b, trunk(b, address));
-  Vec3 plane = normalised(Vec3{hub0.x, hub0.y, 0});
-  double radius = length(Vec3{hub0.x, hub0.y, 0}) - st.club;
+  Vec3 low{-pose.sole, 0, 0};
+  Vec3 plane = normalised(Vec3{hub0.x - low.x, hub0.y, 0});
+  double radius = length(Vec3{hub0.x - low.x, hub0.y, 0}) - st.club;
   Vec3 hub = shoulderCentre(b, f);
   double arm = pose.arm * kDegree;
   double club = (pose.arm + pose.hinge) * kDegree;

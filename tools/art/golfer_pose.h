@@ -36,7 +36,7 @@ struct Stance {
 struct Pose {
   std::string name;
   const Stance* stance = nullptr;
-  double arm, hinge, shoulders, hips, tilt, shift, heel, look, trail;
+  double arm, hinge, shoulders, hips, tilt, shift, heel, look, trail, sole;
 };
 
 // The pose a fraction t of the way from a to b (same stance).

@@ -34,44 +34,48 @@ void radial(cairo_t* cr, double cx, double cy, double r, double hx, double hy, C
 
 }  // namespace
 
-// The pin is 2 units high (about 6 ft). It can be as near as the ball, 11 1/3
-// units from the camera (90 pixels high), but it is mostly far off and shown
-// down to 1/8 of its size, and on the map at 1/6: 72 pixels keeps the flag a
-// readable 9 pixels at the smallest and hardly scales up near the hole.
+// The pin is 2 units high (about 6 ft). From the tees it stands 120 to 480
+// units off, where 2 units project 8 to 2 pixels high; the game shows it at
+// no less than 1/8 of its picture, so this 90-pixel picture gives a pin 11
+// rows high from every tee and a flag 4 by 4, and the same 90 pixels when
+// it is as near as the ball (11 1/3 units). At 1/8 the blit reads every
+// eighth column, and always the one under the pin's foot (the sprite snaps
+// to whole pixels, so the foot column lands on the anchor, or one short of
+// it); the first column of a sprite that casts a shadow is not drawn. So
+// the pole stands on the anchor, 2 pixels of white wide, with the flag
+// flying to its left: the pole is then never that first column at any
+// scale of 1/8 or more.
 Picture drawFlag() {
-  constexpr int kHeight = 72;
-  Canvas canvas = makeCanvas(30, kHeight + 4);
+  constexpr int kFoot = 88;          // the anchor's row: the pin's foot
+  constexpr double kPoleX = 42;      // the pole's middle: white over columns 41 and 42
+  constexpr double kFlagWidth = 39;  // from the pole's dark edge to the flag's tip
+  Canvas canvas = makeCanvas(48, kFoot + 4);
   cairo_t* cr = canvas.cr;
-  double footX = 3.5, footY = kHeight;
+  double footY = kFoot + 0.5;
   // The cup, a dark mouth at the pin's foot.
   cairo_save(cr);
-  cairo_translate(cr, footX, footY);
-  cairo_scale(cr, 3.2, 1.3);
+  cairo_translate(cr, kPoleX, footY);
+  cairo_scale(cr, 3.4, 1.4);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
   setColour(cr, rgb(0x1a2410));
   cairo_fill(cr);
   // The pin: white with a dark edge, so it shows against sky and grass.
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 2.6);
   setColour(cr, rgb(0x45474a));
-  cairo_move_to(cr, footX, footY);
-  cairo_line_to(cr, footX, 2);
-  cairo_stroke(cr);
-  cairo_set_line_width(cr, 1.4);
+  cairo_rectangle(cr, kPoleX - 2, 1, 4, footY - 1);
+  cairo_fill(cr);
   setColour(cr, rgb(0xf4f1e6));
-  cairo_move_to(cr, footX, footY - 0.5);
-  cairo_line_to(cr, footX, 2);
-  cairo_stroke(cr);
-  // The flag, waving a little, lit from the left.
-  double top = 3, h = 15, w = 24;
-  cairo_move_to(cr, footX + 0.8, top);
-  cairo_curve_to(cr, footX + w * 0.35, top - 2, footX + w * 0.65, top + 2.5, footX + w, top + 1);
-  cairo_line_to(cr, footX + w - 1.5, top + h * 0.5 + 0.5);
-  cairo_line_to(cr, footX + w, top + h);
-  cairo_curve_to(cr, footX + w * 0.65, top + h + 1.5, footX + w * 0.35, top + h - 2.5, footX + 0.8, top + h);
+  cairo_rectangle(cr, kPoleX - 1, 1, 2, footY - 1);
+  cairo_fill(cr);
+  // The flag, waving a little, lit from the pole's side.
+  double top = 2, h = 30, right = kPoleX - 2, w = kFlagWidth;
+  cairo_move_to(cr, right, top);
+  cairo_curve_to(cr, right - w * 0.35, top - 1.5, right - w * 0.65, top + 2.5, right - w, top + 1);
+  cairo_line_to(cr, right - w + 2, top + h * 0.5 + 0.5);
+  cairo_line_to(cr, right - w, top + h);
+  cairo_curve_to(cr, right - w * 0.65, top + h + 1.5, right - w * 0.35, top + h - 2.5, right, top + h);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(footX, 0, footX + w, 0);
+  cairo_pattern_t* g = cairo_pattern_create_linear(right, 0, right - w, 0);
   cairo_pattern_add_color_stop_rgb(g, 0, 0.93, 0.16, 0.12);
   cairo_pattern_add_color_stop_rgb(g, 0.5, 0.80, 0.08, 0.08);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.92, 0.18, 0.14);
@@ -81,96 +85,116 @@ Picture drawFlag() {
   cairo_set_line_width(cr, 1.0);
   setColour(cr, rgb(0x6e0c0a));
   cairo_stroke(cr);
-  Picture picture = cropToContent(canvas, static_cast<int>(footX), static_cast<int>(footY), 0);
+  Picture picture = cropToContent(canvas, static_cast<int>(kPoleX), kFoot, 0);
   freeCanvas(canvas);
   return picture;
 }
 
-// 6 2/3 units high at 14 units: 244 pixels on screen. The tree is designed
-// 242 high (crown top over the foot) and drawn a few per cent larger, so
-// the game only ever shrinks it.
+// 6 2/3 units high at 14 units from the camera: 244 pixels on screen, drawn
+// a pixel or two larger so that the game only ever shrinks it. It stands 4
+// units left of the ball, 146 pixels left of the screen's middle, which is
+// off a 176- or 240-wide screen, and the eye is 3 to 4 1/3 units over the
+// ground. So it is a pine with a tall bare trunk and its crown above 5
+// units, in the sky of every screen size: the crown reaches no nearer than
+// 88 pixels to the middle (the line of play runs within 75 of it, to the
+// doglegs' pins) and hangs into the top left of the view; only the trunk,
+// 10 pixels wide, stands in front of the ground.
 Picture drawTree() {
-  constexpr double kDesignHeight = 242;
   const double onScreen = 218440.0 / 32768.0 * kPixelsPerUnitBesideTee;
-  const double grow = std::ceil(onScreen + 2) / kDesignHeight;
-  const int height = static_cast<int>(std::ceil(kDesignHeight * grow));
-  Canvas canvas = makeCanvas(static_cast<int>(std::ceil(170 * grow)), height + 2);
+  const int height = static_cast<int>(std::ceil(onScreen + 2));
+  const double perUnit = height / (218440.0 / 32768.0);  // picture pixels per world unit
+  constexpr double kLeftReach = 72, kRightReach = 57;  // the crown either side of the foot
+  Canvas canvas = makeCanvas(static_cast<int>(kLeftReach + kRightReach) + 8, height + 2);
   cairo_t* cr = canvas.cr;
-  double footX = std::floor(85 * grow), footY = height;
-  cairo_translate(cr, footX, footY);
-  cairo_scale(cr, grow, grow);
-  cairo_translate(cr, -footX, -footY);
-  // Crown: overlapping clumps of leaves, each lit from the upper left; the
-  // far clumps darker, drawn first.
+  const double footX = kLeftReach + 4, footY = height;
+  const double crownBottom = footY - 5.0 * perUnit, top = footY - height + 1;
+  // The trunk, a little bent, darker on the right; two boughs into the crown.
+  cairo_pattern_t* bark = cairo_pattern_create_linear(footX - 5, 0, footX + 5, 0);
+  cairo_pattern_add_color_stop_rgb(bark, 0, 0.55, 0.40, 0.28);
+  cairo_pattern_add_color_stop_rgb(bark, 1, 0.26, 0.17, 0.11);
+  cairo_set_source(cr, bark);
+  cairo_move_to(cr, footX - 5, footY);
+  cairo_curve_to(cr, footX - 3, footY - 60, footX - 6, footY - 120, footX - 9, crownBottom + 6);
+  cairo_line_to(cr, footX - 3, crownBottom + 6);
+  cairo_curve_to(cr, footX + 1, footY - 120, footX + 3, footY - 60, footX + 5, footY);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  // Boughs from the trunk's top up into the crown.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const double boughs[][3] = {{-40, -14, 3.5}, {22, -16, 3.5}, {-10, -24, 3}, {-56, -8, 2.2}, {40, -8, 2.2}};
+  for (const auto& b : boughs) {
+    cairo_move_to(cr, footX - 6, crownBottom + 8);
+    cairo_curve_to(cr, footX - 6 + b[0] * 0.3, crownBottom - 2, footX - 6 + b[0] * 0.7, crownBottom + b[1] * 0.5,
+                   footX + b[0], crownBottom + b[1]);
+    cairo_set_line_width(cr, b[2]);
+    cairo_stroke(cr);
+  }
+  cairo_pattern_destroy(bark);
+  // The crown: flat clumps of needles, wider than high, the far ones darker
+  // and drawn first, each lit from above.
   struct Clump {
-    double x, y, r;
+    double x, y, rx, ry;  // centre from the foot's column and from the crown's top; radii
   };
-  const Clump clumps[] = {{-40, 150, 34}, {40, 152, 34}, {-10, 120, 38}, {22, 118, 34}, {-48, 188, 32},
-                          {46, 190, 33},  {0, 170, 44},  {-22, 206, 34}, {22, 208, 34}, {0, 208, 30}};
-  Colour leafDark = rgb(0x1d4a18), leafMid = rgb(0x2f6d22), leafLit = rgb(0x5a9a34);
+  const double crown = crownBottom - top;
+  const Clump clumps[] = {{-44, 0.55, 26, 0.38}, {28, 0.52, 26, 0.40}, {-8, 0.38, 34, 0.36}, {-58, 0.62, 13, 0.30},
+                          {-24, 0.62, 24, 0.36}, {14, 0.66, 22, 0.32}, {42, 0.64, 14, 0.30}, {-6, 0.70, 20, 0.28},
+                          {-46, 0.78, 14, 0.20}, {26, 0.80, 13, 0.18}};
+  Colour needleDark = rgb(0x173d1c), needleMid = rgb(0x2a5e2a), needleLit = rgb(0x4f8a3c);
   for (int pass = 0; pass < 2; ++pass) {
     for (const Clump& c : clumps) {
-      double cx = footX + c.x, cy = footY - c.y;
+      double cx = footX + c.x, cy = top + c.y * crown, ry = c.ry * crown;
+      cairo_save(cr);
+      cairo_translate(cr, cx, cy);
+      cairo_scale(cr, c.rx, ry);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
       if (pass == 0) {
-        Colour rim = leafDark;
-        setColour(cr, rim);
-        cairo_arc(cr, cx + 2, cy + 2, c.r + 1.5, 0, 2 * M_PI);
+        setColour(cr, needleDark);
         cairo_fill(cr);
       } else {
-        radial(cr, cx, cy, c.r, cx - c.r * 0.4, cy - c.r * 0.45, leafLit, leafMid);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
+        cairo_pattern_add_color_stop_rgb(g, 0, needleLit.r, needleLit.g, needleLit.b);
+        cairo_pattern_add_color_stop_rgb(g, 0.55, needleMid.r, needleMid.g, needleMid.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, needleDark.r, needleDark.g, needleDark.b);
+        cairo_set_source(cr, g);
+        // Inset a little, so the dark pass shows as each clump's rim.
+        cairo_save(cr);
+        cairo_translate(cr, cx - 1, cy - 1);
+        cairo_scale(cr, c.rx - 2, ry - 2);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
       }
     }
   }
-  // Leaf texture: small dark and light dabs over the crown.
-  for (int i = 0; i < 420; ++i) {
+  // Needle texture: short dark and light dabs over the clumps.
+  for (int i = 0; i < 260; ++i) {
     const Clump& c = clumps[hash(i, 1) % 10];
-    double a = unit(hash(i, 2)) * 2 * M_PI, d = std::sqrt(unit(hash(i, 3))) * c.r * 0.95;
-    double x = footX + c.x + std::cos(a) * d, y = footY - c.y + std::sin(a) * d;
-    bool lit = (x - footX - c.x) + (y - footY + c.y) < -c.r * 0.3;
-    Colour dab = lit ? rgb(0x77b548) : rgb(0x1f4f19);
+    double a = unit(hash(i, 2)) * 2 * M_PI, d = std::sqrt(unit(hash(i, 3))) * 0.9;
+    double x = footX + c.x + std::cos(a) * d * c.rx, y = top + c.y * crown + std::sin(a) * d * c.ry * crown;
+    bool lit = std::sin(a) < -0.2;
+    Colour dab = lit ? rgb(0x6fa84a) : rgb(0x12321a);
     dab.a = 0.7;
     setColour(cr, dab);
-    cairo_arc(cr, x, y, 1.4 + unit(hash(i, 4)) * 1.8, 0, 2 * M_PI);
+    cairo_arc(cr, x, y, 1.2 + unit(hash(i, 4)) * 1.4, 0, 2 * M_PI);
     cairo_fill(cr);
   }
-  // The crown as one volume: lit from the upper left, in shade toward the
-  // lower right, over the clumps' own shading.
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  cairo_pattern_t* volume = cairo_pattern_create_radial(footX - 30, footY - 200, 10, footX - 10, footY - 170, 110);
-  cairo_pattern_add_color_stop_rgba(volume, 0, 1, 1, 0.85, 0.12);
-  cairo_pattern_add_color_stop_rgba(volume, 0.45, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(volume, 1, 0.02, 0.08, 0.02, 0.45);
-  cairo_set_source(cr, volume);
-  cairo_paint(cr);
-  cairo_pattern_destroy(volume);
-  cairo_restore(cr);
-  // Trunk and two boughs behind the crown, bark darker on the right.
-  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
-  cairo_pattern_t* bark = cairo_pattern_create_linear(footX - 9, 0, footX + 9, 0);
-  cairo_pattern_add_color_stop_rgb(bark, 0, 0.50, 0.36, 0.24);
-  cairo_pattern_add_color_stop_rgb(bark, 1, 0.24, 0.16, 0.10);
-  cairo_set_source(cr, bark);
-  cairo_move_to(cr, footX - 11, footY);
-  cairo_curve_to(cr, footX - 6, footY - 10, footX - 6, footY - 60, footX - 5, footY - 110);
-  cairo_line_to(cr, footX - 24, footY - 150);
-  cairo_line_to(cr, footX - 19, footY - 152);
-  cairo_line_to(cr, footX, footY - 125);
-  cairo_line_to(cr, footX + 18, footY - 158);
-  cairo_line_to(cr, footX + 23, footY - 155);
-  cairo_line_to(cr, footX + 5, footY - 112);
-  cairo_curve_to(cr, footX + 6, footY - 60, footX + 6, footY - 10, footX + 12, footY);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_pattern_destroy(bark);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   Picture picture = cropToContent(canvas, static_cast<int>(footX), static_cast<int>(footY), 0);
   freeCanvas(canvas);
   return picture;
 }
 
-// 1 unit high at 14 units: 36.6 pixels; drawn 38 high.
+// 1 unit high at 14 units: 36.6 pixels; drawn 42 high. It stands 3 1/3
+// units right of the ball, 122 pixels right of the screen's middle: past
+// the edge of a 176-wide screen (88 each side) and at the edge of a
+// 240-wide one. So the picture is drawn beside the point the game places it
+// at: its anchor lies 58 screen pixels right of the bag's middle, and the
+// bag shows 64 pixels right of the middle on every screen, clear of the
+// golfer, the ball and the aim line, whole at 176 wide.
 Picture drawBag() {
+  constexpr double kDrawnLeftOfItsPlace = 58;  // screen pixels at 14 units
   Canvas canvas = makeCanvas(40, 44);
   cairo_t* cr = canvas.cr;
   double footX = 18, footY = 41;
@@ -220,8 +244,11 @@ Picture drawBag() {
   cairo_move_to(cr, footX + 6, footY - 28);
   cairo_curve_to(cr, footX + 11, footY - 22, footX + 11, footY - 14, footX + 6, footY - 10);
   cairo_stroke(cr);
-  Picture picture = cropToContent(canvas, static_cast<int>(footX), static_cast<int>(footY), 0);
+  Picture picture = cropToInk(canvas, static_cast<int>(footX), static_cast<int>(footY));
   freeCanvas(canvas);
+  // The game scales the whole picture to 1 unit high.
+  const double screenPerPicture = kPixelsPerUnitBesideTee / picture.canvas.height;
+  picture.anchorX += static_cast<int>(std::lround(kDrawnLeftOfItsPlace / screenPerPicture));
   return picture;
 }
 

@@ -11,8 +11,11 @@
 
 namespace {
 
-constexpr int kTitleWidth = 200;
-constexpr int kTitleHeight = 100;
+// As wide as the smallest screen, so that the green's oval is whole at
+// every size; no taller than leaves room below it for the largest font's
+// menu on a 320 x 240 screen (the game centres it at y = 64).
+constexpr int kTitleWidth = 176;
+constexpr int kTitleHeight = 88;
 
 Colour rgb(unsigned v) { return Colour{((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1}; }
 
@@ -132,13 +135,13 @@ Picture drawTitle(const std::string& fontFile) {
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
-  // The smallest screen is 176 wide: the picture is cut 12 pixels short on
-  // each side there, and at this size the name with its edge still fits.
-  cairo_set_font_size(cr, 38);
+  // The name with its edge and shadow keeps a few pixels clear of the
+  // picture's sides, and its top is just clear of the picture's top.
+  cairo_set_font_size(cr, 34);
   const char* name = "Tolvane";
   cairo_text_extents_t ext;
   cairo_text_extents(cr, name, &ext);
-  double tx = (w - ext.width) / 2 - ext.x_bearing, ty = h * 0.47;
+  double tx = (w - ext.width) / 2 - ext.x_bearing, ty = 5 - ext.y_bearing;
   // A soft drop shadow lifts the name off the sky.
   cairo_move_to(cr, tx + 2, ty + 2.5);
   cairo_text_path(cr, name);

@@ -5,7 +5,7 @@
 
 #include "canvas.h"
 
-// About 200 x 100, anchored at its centre; the game places it at (screen
+// 176 x 88, anchored at its centre; the game places it at (screen
 // width / 2, 64) over the title screen's blue gradient. fontFile is the
 // bold face the name is set in (read directly, so no font lookup can change
 // the picture from one machine to the next).

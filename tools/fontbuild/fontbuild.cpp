@@ -25,6 +25,12 @@ constexpr int kFullIntensity = 15;
 // Thin strokes of small text vanish under a linear mapping; a mild gamma
 // keeps them visible without thickening the stems.
 constexpr double kCoverageGamma = 0.8;
+// The narrowest space. The highlighted style's drop shadow takes one column
+// of every gap, and the glyphs' ink reaches the edges of their cells (what
+// overhangs is folded in), so a space of three pixels (the smallest font's
+// own) left two clear columns between words, which read as none: the
+// highlighted "New game" read as one word.
+constexpr int kMinSpaceWidth = 4;
 
 struct Glyph {
   int advance = 0;
@@ -116,7 +122,7 @@ int main(int argc, char** argv) {
   }
 
   loadChar(face, ' ');
-  int spaceWidth = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+  int spaceWidth = std::max(kMinSpaceWidth, static_cast<int>((face->glyph->advance.x + 32) >> 6));
 
   std::vector<uint8_t> out;
   writeVarInt(out, static_cast<uint32_t>(spaceWidth));
