@@ -33,8 +33,13 @@ foreach(file ${TOLVANE_WEB_DATA_FILES})
   list(APPEND TOLVANE_WEB_PRELOAD "SHELL:--preload-file ${file}@/data/${name}")
 endforeach()
 target_link_options(tolvane_web PRIVATE
-  # The game loop keeps its loop: each sleep unwinds to the browser and comes back.
+  # The game loop keeps its loop: each sleep unwinds to the browser and comes
+  # back. The course code never reaches the device (no clock, no sleep), so
+  # it is left uninstrumented: the terrain march runs faster without the
+  # unwinding checks (?bench on a busy machine: best batches 1.0 - 1.9 ms
+  # against 1.2 - 2.3 ms).
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  "-sASYNCIFY_REMOVE=['Vterrain::*','Vpolyn::*','VpolyTerrain::*']"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -lidbfs.js

@@ -41,8 +41,8 @@ void report(const char* what, double median, double best, const char* nativeName
   std::string native = webPage::option(nativeName);
   double nativeUs = native.empty() ? 0 : std::atof(native.c_str());
   if (nativeUs > 0) {
-    std::snprintf(line, sizeof line, "bench %s %.1f us, best %.1f us (native %.1f us: %.2f x native)", what, median,
-                  best, nativeUs, median / nativeUs);
+    std::snprintf(line, sizeof line, "bench %s %.1f us, best %.1f us (native best %.1f us: %.2f x native)", what,
+                  median, best, nativeUs, best / nativeUs);
   } else {
     std::snprintf(line, sizeof line, "bench %s %.1f us, best %.1f us", what, median, best);
   }

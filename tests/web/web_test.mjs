@@ -370,13 +370,16 @@ async function bench() {
   try {
     const json = JSON.parse(execFileSync(path.join(nativeDir, 'tolvane_bench'),
       ['--benchmark_filter=^BM_(CourseViewFullRedraw/hole:1/w:240/h:320|AimingFrame)$', '--benchmark_format=json',
-       '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
+       '--benchmark_repetitions=5'],
       { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
-    for (const run of json.benchmarks.filter(b => b.aggregate_name === 'median')) {
+    // The best of the repetitions, as the page gives its best batch.
+    const best = {};
+    for (const run of json.benchmarks.filter(b => b.run_type === 'iteration')) {
       const us = run.time_unit === 'us' ? run.real_time : run.time_unit === 'ns' ? run.real_time / 1000 : run.real_time * 1000;
-      if (run.name.startsWith('BM_CourseViewFullRedraw')) figures.nativeRedraw = us.toFixed(1);
-      if (run.name.startsWith('BM_AimingFrame_')) figures.nativeAiming = us.toFixed(1);
+      const key = run.name.startsWith('BM_CourseViewFullRedraw') ? 'nativeRedraw' : 'nativeAiming';
+      best[key] = Math.min(best[key] ?? Infinity, us);
     }
+    for (const [key, us] of Object.entries(best)) figures[key] = us.toFixed(2);
   } catch (e) {
     console.log(`(no native figures: ${e.message.split('\n')[0]})`);
   }
