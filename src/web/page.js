@@ -17,6 +17,7 @@ var tolvanePage = (function () {
   var replayFile = null, scriptFile = null;
   var started = false;
   var page = { notes: [], cuesAsked: [], cuesHeard: [], saves: 0, saveErrors: 0, endedMessage: null };
+  var frame = null;  // the ImageData over the frame's bytes
 
   function text(value) {
     var size = lengthBytesUTF8(value) + 1;
@@ -198,8 +199,14 @@ var tolvanePage = (function () {
       canvas.style.width = cssWidth;
       canvas.style.height = cssHeight;
     }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0, left, top, right - left, bottom - top);
+    // The frame's bytes in the wasm memory, seen through one ImageData until
+    // the buffer moves (a new size, or the memory grew).
+    if (!frame || frame.buffer !== HEAPU8.buffer || frame.rgba !== rgba || frame.image.width !== width ||
+        frame.image.height !== height) {
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+      frame = { buffer: HEAPU8.buffer, rgba: rgba, image: new ImageData(pixels, width, height) };
+    }
+    context.putImageData(frame.image, 0, 0, left, top, right - left, bottom - top);
   };
   page.playSound = playSound;
   page.persistSaves = persistSaves;

@@ -47,9 +47,10 @@ void WebDevice::sleep(int32_t ms) {
 }
 
 void WebDevice::persistIfSaved() {
-  std::string path = saveFolder() + kSavedGameName;
+  // Made once: this runs at every sleep.
+  if (savePath_.empty()) savePath_ = saveFolder() + kSavedGameName;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return;
+  if (stat(savePath_.c_str(), &st) != 0) return;
   uint64_t node = static_cast<uint64_t>(st.st_ino);
   int64_t time = static_cast<int64_t>(st.st_mtime);
   if (node == savedNode_ && time == savedTime_) return;

@@ -71,7 +71,7 @@ class WebDevice : public Device {
   std::vector<uint32_t> rgba_;
   int32_t rgbaWidth_ = 0;
   int32_t rgbaHeight_ = 0;
-  std::string soundPath_;
+  std::string savePath_;  // the saved game's file
   JpegTable jpegs_;
   double lastYield_ = 0;
   // The saved game as last written through to the browser's storage:
