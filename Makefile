@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test bench build deps configure install uninstall release sanitize tsan fuzz screenshots clean web web-serve web-test
+.PHONY: play test bench build deps configure install uninstall release sanitize tsan scalar fuzz screenshots clean web web-serve web-test
 
 play: build
 	@tools/check-display.sh
@@ -65,6 +65,15 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R 'Threads'
 
+# The course view's pixel tests once more, built without its SSE2 code (the
+# plain filter and shade, which an x86-64 build never compiles otherwise):
+# a small build of those tests alone, in build-scalar/.
+scalar: deps
+	@tools/install-deps.sh test
+	@test -f build-scalar/CMakeCache.txt || cmake -S . -B build-scalar -DTOLVANE_FORCE_SCALAR=ON $(CMAKE_FLAGS)
+	cmake --build build-scalar -j $(JOBS) --target tolvane_course_view_tests
+	build-scalar/tolvane_course_view_tests
+
 # The fuzz targets of every reader of outside input (clang, libFuzzer with
 # ASan and UBSan), the replay file's among them, each run for FUZZ_SECONDS
 # from seeds of our real files.
@@ -105,4 +114,4 @@ web-test: web
 	node tests/web/web_test.mjs --web $(WEB_BUILD) --native $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-tsan build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz $(WEB_BUILD)

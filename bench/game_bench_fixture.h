@@ -15,14 +15,6 @@ namespace game_bench {
 // those the build made beside the executable.
 inline std::string dataFolder() { return TOLVANE_DATA_DIR; }
 
-// Takes the game's trees apart, as its end would: sprites link parent and
-// child both ways, and the game keeps its panels while they are off screen.
-inline void dismantle(Vsprite* s) {
-  if (!s) return;
-  for (Vsprite* c = s->firstChild.get(); c; c = c->nextSibling.get()) dismantle(c);
-  s->removeAllChildren();
-}
-
 // The headless device (its JPEG decoder gives the pictures their colours)
 // and a game on hole `hole` (0-17) at w x h, aiming from the tee: the state
 // after New game or the previous hole's scorecard, with the hole's course
@@ -48,15 +40,8 @@ class GameOnHole {
     game->render();
   }
   ~GameOnHole() {
-    Golf& g = *game;
-    Vsprite* parts[] = {g.aimHelp.get(),  g.mapHelp.get(),    g.clubList.get(),   g.gameMenu.get(),
-                        g.scorecard.get(), g.hudPanel.get(),  g.powerMeter.get(), g.aboutPanel.get(),
-                        g.mapView.get(),   g.courseView.get(), g.course.get()};
-    for (Vsprite* p : parts) {
-      if (p) p->removeFromParent();
-    }
-    for (Vsprite* p : parts) dismantle(p);
-    dismantle(&g);
+    // Sprites link parent and child both ways: the game's end takes them apart.
+    game->releaseScene();
     game = nullptr;
     installDevice(nullptr);
   }

@@ -126,7 +126,7 @@ void BM_HoleGroupLoad(benchmark::State& state) {
     bench::FrameShare share(state);
     for (auto _ : state) {
       g.loadedHoleGroup = nullptr;
-      if (g.mapView) game_bench::dismantle(g.mapView.get());
+      if (g.mapView) g.mapView->dismantle();
       g.loadHoleGroup(name);
       benchmark::DoNotOptimize(g.course->heights.data);
     }

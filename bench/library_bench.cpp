@@ -72,7 +72,7 @@ void BM_HudTexts(benchmark::State& state) {
   }
   state.SetLabel(std::string(fontName) + ", panel " + std::to_string(panel->right - panel->left) + " x " +
                  std::to_string(panel->bottom - panel->top));
-  game_bench::dismantle(screen.get());
+  screen->dismantle();
   Vtext::setDefaultFont(savedFont);
   installDevice(nullptr);
 }

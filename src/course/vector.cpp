@@ -85,8 +85,7 @@ void Vector::normalize() {
     z = 0;
     return;
   }
-  // The Q15 reciprocal of l.
-  scale(static_cast<Fixed>(static_cast<int64_t>(0x40000000) / l));
+  scale(fixedReciprocal(l));
 }
 
 void Vector::set(Ref<Vector> v) {

@@ -90,7 +90,7 @@ void Vphob::computeAcceleration() {
   force->set(velocity);
   if (heightAboveGround > kWindHeight) force->subtract(wind);
   force->negate();
-  int32_t n = velocity->approxLength() >> 15;
+  int32_t n = velocity->approxLength() >> kFixedShift;
   force->scale(dragFactor * n * n);
   force->add(0, gravity, 0);
   if (onGround) {

@@ -3,10 +3,9 @@
 
 #include <cassert>
 
-namespace {
+#include "runtime/integers.h"
 
-inline int32_t maxOf(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
+namespace {
 
 // Crossing x positions of a line that runs far outside the shape are held
 // to this range (1/16 pixel) before they are narrowed to the word's field,
@@ -17,8 +16,8 @@ inline int32_t holdX(int64_t x) { return static_cast<int32_t>(x < -kFarX ? -kFar
 // The 1/16-pixel grid of a Fixed coordinate.
 constexpr int kSixteenthShift = 11;
 // The pixel part of a Fixed coordinate.
-constexpr int32_t kPixelMask = ~0x7FFF;
-constexpr int32_t kFractionMask = 0x7FFF;
+constexpr int32_t kPixelMask = ~kFixedFraction;
+constexpr int32_t kFractionMask = kFixedFraction;
 
 }  // namespace
 
@@ -60,8 +59,8 @@ int32_t Vpolyn::addColour(int32_t value) {
 
 void Vpolyn::setSize(int32_t w, int32_t h) {
   Vsprite::setSize(w, h);
-  widthFixed = static_cast<int32_t>(static_cast<uint32_t>(w) << 15);
-  heightFixed = static_cast<int32_t>(static_cast<uint32_t>(h) << 15);
+  widthFixed = static_cast<int32_t>(static_cast<uint32_t>(w) << kFixedShift);
+  heightFixed = static_cast<int32_t>(static_cast<uint32_t>(h) << kFixedShift);
 }
 
 void Vpolyn::init(int32_t w, int32_t h, int32_t capacity, int32_t paletteSize) {
@@ -89,8 +88,8 @@ void Vpolyn::init(int32_t w, int32_t h, int32_t capacity, int32_t paletteSize) {
 }
 
 void Vpolyn::addLine(Fixed x0, Fixed y0, Fixed x1, Fixed y1, int32_t fill0, int32_t fill1) {
-  int32_t r0 = y0 >> 15;
-  int32_t r1 = y1 >> 15;
+  int32_t r0 = y0 >> kFixedShift;
+  int32_t r1 = y1 >> kFixedShift;
   if (r0 == r1) return;
   // Crossings are stored top to bottom; the fill kept is the one to the right
   // of the crossing, which is the left of travel for a downward line.
@@ -105,16 +104,16 @@ void Vpolyn::addLine(Fixed x0, Fixed y0, Fixed x1, Fixed y1, int32_t fill0, int3
   // Slope in 1/16 pixel per row, Q15. Within the 13-bit field of a crossing
   // these values never overflow 32 bits; 64 bits keep a stray far-off line
   // defined.
-  int64_t slope = (((endX >> kSixteenthShift) - xs) * (int64_t{1} << 15));
+  int64_t slope = (((endX >> kSixteenthShift) - xs) * (int64_t{1} << kFixedShift));
   if (n > 1) slope /= n;
   // Rows outside the shape get no crossings; the line is followed from the
   // first row inside it.
   int32_t firstRow = maxOf(startRow, 0);
   int32_t lastRow = minOf(endRow, rowLimit());
-  int64_t c = xs * (int64_t{1} << 15) + slope * (firstRow - static_cast<int64_t>(startRow));
+  int64_t c = xs * (int64_t{1} << kFixedShift) + slope * (firstRow - static_cast<int64_t>(startRow));
   for (int32_t r = firstRow; r < lastRow; ++r) {
     int64_t next = c + slope;
-    addEdge(holdX(c >> 15), r, holdX(next >> 15), other, stored, r == startRow);
+    addEdge(holdX(c >> kFixedShift), r, holdX(next >> kFixedShift), other, stored, r == startRow);
     c = next;
   }
 }
@@ -197,7 +196,7 @@ int32_t Vpolyn::commitEdges() {
 
 int32_t Vpolyn::fillIndexAt(Fixed x, Fixed y) {
   int32_t xs = x >> kSixteenthShift;
-  int32_t row = y >> 15;
+  int32_t row = y >> kFixedShift;
   assert(row >= 0 && row < rowLimit());
   cachedRow = row;
   cachedSpanStart = 0;
@@ -277,14 +276,14 @@ void Vpolyn::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, 
   // Not laid out yet: there is no scale to draw at.
   if (drawScale <= 0 || x0 >= x1) return;
   // Shape pixels per screen pixel, Fixed.
-  int32_t step = drawScale == kFixedOne ? kFixedOne : 0x40000000 / drawScale;
+  int32_t step = drawScale == kFixedOne ? kFixedOne : fixedReciprocal(drawScale);
   int32_t* out = pixels.data;
   const int32_t* words = edges.data;
   const int32_t* colours = palette.data;
   int32_t sy = (y0 - top) * step;
   int32_t p = y0 * stride + x0;
   for (int32_t screenY = y0; screenY < y1; ++screenY) {
-    int32_t r = sy >> 15;
+    int32_t r = sy >> kFixedShift;
     assert(r >= 0 && r < rowLimit());
     int32_t k = rowStart[r];
     int32_t kEnd = rowStart[r + 1];
@@ -322,7 +321,7 @@ void Vpolyn::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, 
           d = kFixedOne - ((((c - u) * (c - u)) / v) >> 1);
         } else if (sx < wPixel) {
           d = kFixedOne -
-              static_cast<int32_t>((static_cast<int64_t>((sx & kPixelMask) - u + 0x4000) << 15) / v);
+              static_cast<int32_t>((static_cast<int64_t>((sx & kPixelMask) - u + 0x4000) << kFixedShift) / v);
         } else {
           int32_t f = w & kFractionMask;
           d = ((f * f) / v) >> 1;
@@ -332,9 +331,9 @@ void Vpolyn::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, 
         if (e == f) {
           out[p] = f;
         } else {
-          int32_t blue = ((f & 0xFF) + ((((e & 0xFF) - (f & 0xFF)) * d) >> 15)) & 0xFF;
-          int32_t green = (((f >> 8) & 0xFF) + (((((e >> 8) & 0xFF) - ((f >> 8) & 0xFF)) * d) >> 15)) & 0xFF;
-          int32_t red = (((f >> 16) & 0xFF) + (((((e >> 16) & 0xFF) - ((f >> 16) & 0xFF)) * d) >> 15)) & 0xFF;
+          int32_t blue = ((f & 0xFF) + ((((e & 0xFF) - (f & 0xFF)) * d) >> kFixedShift)) & 0xFF;
+          int32_t green = (((f >> 8) & 0xFF) + (((((e >> 8) & 0xFF) - ((f >> 8) & 0xFF)) * d) >> kFixedShift)) & 0xFF;
+          int32_t red = (((f >> 16) & 0xFF) + (((((e >> 16) & 0xFF) - ((f >> 16) & 0xFF)) * d) >> kFixedShift)) & 0xFF;
           out[p] = static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(red << 16 | green << 8 | blue));
         }
         sx += step;

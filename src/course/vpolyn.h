@@ -73,7 +73,7 @@ class Vpolyn : public Vsprite {
   int32_t fillIndexAt(Fixed x, Fixed y);
   // fillIndexAt behind the one-span cache, as every caller uses it.
   int32_t fillAt(Fixed x, Fixed y) {
-    if (cachedRow == (y >> 15)) {
+    if (cachedRow == (y >> kFixedShift)) {
       int32_t xs = x >> 11;
       if (cachedSpanStart <= xs && xs < cachedSpanEnd) return cachedFill;
     }

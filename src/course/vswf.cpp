@@ -2,21 +2,10 @@
 #include "course/vswf.h"
 
 #include "runtime/console.h"
+#include "runtime/integers.h"
 
 namespace {
 
-// 32-bit arithmetic that wraps, as the reader's transform does on far-off
-// points of a damaged file, without undefined behaviour.
-inline int32_t wrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t wrapSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-inline int32_t wrapMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-inline int32_t wrapShl(int32_t a, int n) { return static_cast<int32_t>(static_cast<uint32_t>(a) << n); }
 // The average of two coordinates, (a + b) >> 1, without overflow.
 inline int32_t halfSum(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) >> 1); }
 
@@ -50,13 +39,13 @@ int32_t Vswf::segmentDistanceSq(int32_t px, int32_t py, int32_t ax, int32_t ay, 
   // The projection of the point on the segment, Q15 of its length. The
   // shift is 32-bit as the flattening has always computed it: on a long
   // curve it wraps and the curve is split once more.
-  int32_t along = wrapShl(wrapAdd(wrapMul(dy, wrapSub(py, ay)), wrapMul(dx, wrapSub(px, ax))), 15);
+  int32_t along = wrapShl(wrapAdd(wrapMul(dy, wrapSub(py, ay)), wrapMul(dx, wrapSub(px, ax))), kFixedShift);
   int32_t lengthSq = wrapAdd(wrapMul(dy, dy), wrapMul(dx, dx));
   if (lengthSq == 0) return kFar;
   int32_t t = static_cast<int32_t>(int64_t{along} / lengthSq);
-  if (t < 0 || t > 0x7FFF) return kFar;
-  int32_t qx = wrapSub(wrapAdd(ax, wrapMul(t, dx) >> 15), px);
-  int32_t qy = wrapSub(wrapAdd(ay, wrapMul(t, dy) >> 15), py);
+  if (t < 0 || t >= kFixedOne) return kFar;
+  int32_t qx = wrapSub(wrapAdd(ax, wrapMul(t, dx) >> kFixedShift), px);
+  int32_t qy = wrapSub(wrapAdd(ay, wrapMul(t, dy) >> kFixedShift), py);
   return wrapAdd(wrapMul(qx, qx), wrapMul(qy, qy));
 }
 
@@ -204,11 +193,11 @@ void Vswf::curveTo(Fixed x0, Fixed y0, Fixed cx, Fixed cy, Fixed x1, Fixed y1, i
   // A curve lies within the triangle of its points, and so do all its
   // halves: one wholly above or below the target's rows adds no crossing,
   // and need not be split (a damaged file's far-off curves cost nothing).
-  Fixed bottom = wrapShl(target->getHeight(), 15);
+  Fixed bottom = wrapShl(target->getHeight(), kFixedShift);
   if ((y0 < 0 && cy < 0 && y1 < 0) || (y0 >= bottom && cy >= bottom && y1 >= bottom)) return;
-  int32_t row0 = y0 >> 15;
-  int32_t row1 = y1 >> 15;
-  int32_t controlRow = cy >> 15;
+  int32_t row0 = y0 >> kFixedShift;
+  int32_t row1 = y1 >> kFixedShift;
+  int32_t controlRow = cy >> kFixedShift;
   // Within two adjacent rows around the control point one edge is as good.
   int32_t rows = row1 > row0 ? row1 - row0 : row0 - row1;
   if (rows <= 1 && (controlRow == row0 || controlRow == row1)) {
@@ -220,7 +209,7 @@ void Vswf::curveTo(Fixed x0, Fixed y0, Fixed cx, Fixed cy, Fixed x1, Fixed y1, i
   int32_t mx = halfSum(leftX, rightX);
   int32_t my = halfSum(leftY, rightY);
   if (depth >= kSwfCurveDepth ||
-      segmentDistanceSq(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15) == 0) {
+      segmentDistanceSq(mx >> kFixedShift, my >> kFixedShift, x0 >> kFixedShift, y0 >> kFixedShift, x1 >> kFixedShift, y1 >> kFixedShift) == 0) {
     target->addLine(x0, y0, x1, y1, fill0, fill1);
     return;
   }
@@ -368,12 +357,12 @@ void Vswf::readDrawing(int32_t angle) {
   originY = penY = wrapSub(frameYMin, frameYMax) >> 1;
   int32_t w = target->getWidth();
   int32_t h = target->getHeight();
-  centreX = wrapShl(w, 15) >> 1;
-  centreY = wrapShl(h, 15) >> 1;
+  centreX = wrapShl(w, kFixedShift) >> 1;
+  centreY = wrapShl(h, kFixedShift) >> 1;
   // The frame's width is fitted to the target's; y takes the same scale. A
   // frame of no width (a damaged file) draws everything at the centre.
   int32_t frameWidth = wrapSub(frameXMax, frameXMin);
-  Fixed s = frameWidth == 0 ? 0 : static_cast<Fixed>(int64_t{wrapShl(w, 15)} / frameWidth);
+  Fixed s = frameWidth == 0 ? 0 : static_cast<Fixed>(int64_t{wrapShl(w, kFixedShift)} / frameWidth);
   if (angle == 0) {
     m11 = m22 = s;
     m12 = m21 = 0;

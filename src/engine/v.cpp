@@ -21,10 +21,10 @@ int32_t V::angleOf(int32_t dy, int32_t dx) {
   int32_t r;
   int32_t base;
   if (dx >= 0) {
-    r = static_cast<int32_t>((static_cast<int64_t>(dx - absY) << 15) / s);
+    r = static_cast<int32_t>((static_cast<int64_t>(dx - absY) << kFixedShift) / s);
     base = kEighthTurn;
   } else {
-    r = static_cast<int32_t>((static_cast<int64_t>(dx + absY) << 15) / s);
+    r = static_cast<int32_t>((static_cast<int64_t>(dx + absY) << kFixedShift) / s);
     base = kThreeEighthsTurn;
   }
   int32_t cube = fixedMul(fixedMul(r, r), r);
@@ -34,7 +34,7 @@ int32_t V::angleOf(int32_t dy, int32_t dx) {
 
 Ref<String> V::debugLabel(int32_t q15) {
   Ref<StringBuffer> text = make<StringBuffer>(*String::literal(" "));
-  text->append(q15 >> 15);
+  text->append(q15 >> kFixedShift);
   return text->toString();
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/fixed.h"
+
 namespace {
 
 constexpr int32_t kSpace = 0x20;
@@ -138,16 +140,16 @@ void Vfont::drawChar(int32_t ch, const IntArray& pixels, int32_t stride, int32_t
   int32_t* frame = pixels.data;
   const uint8_t* runs = glyphData.data;
   bool withShadow = opacity == kOpaque;
-  int32_t x0 = posX >> 15;
+  int32_t x0 = posX >> kFixedShift;
   int32_t rowEnd = x0 + glyphWidth;
   int32_t x = x0;
-  int32_t y = posY >> 15;
+  int32_t y = posY >> kFixedShift;
   for (int32_t k = start; k < end && y < bottom; ++k) {
     int32_t t = runs[k];
     int32_t n = t >> 4;
     if (n == 0) n = 16;
     int32_t w = t & 15;
-    if (!withShadow) w = (w * opacity) >> 15;
+    if (!withShadow) w = (w * opacity) >> kFixedShift;
     if (w == 0) {
       x += n;
       while (x >= rowEnd) {

@@ -5,12 +5,10 @@
 
 #include "runtime/device.h"
 #include "runtime/fixed.h"
+#include "runtime/integers.h"
 #include "runtime/keys.h"
 
 namespace {
-
-inline int32_t maxOf(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
 
 // Milliseconds between two ticks of the wrapping 32-bit clock.
 inline int32_t ticksBetween(int32_t from, int32_t to) {

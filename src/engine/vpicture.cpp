@@ -4,13 +4,9 @@
 #include <cassert>
 
 #include "runtime/fixed.h"
+#include "runtime/integers.h"
 
 namespace {
-
-inline int32_t wrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t wrapShl(int32_t a, int n) { return static_cast<int32_t>(static_cast<uint32_t>(a) << n); }
 
 inline int32_t levelOf(int32_t pixel) { return static_cast<int32_t>(static_cast<uint32_t>(pixel) >> 29); }
 inline int32_t depthOf(int32_t pixel) { return static_cast<int32_t>(static_cast<uint32_t>(pixel) >> 24); }
@@ -18,7 +14,7 @@ inline int32_t depthOf(int32_t pixel) { return static_cast<int32_t>(static_cast<
 constexpr int32_t kOpaqueLevel = 7;
 
 // The picture distance (Q15) covered by one framebuffer pixel at this scale.
-inline int32_t stepFor(int32_t scale) { return scale == kFixedOne ? kFixedOne : 0x40000000 / scale; }
+inline int32_t stepFor(int32_t scale) { return scale == kFixedOne ? kFixedOne : fixedReciprocal(scale); }
 
 // Whether the picture holds the pixels its size promises; a picture whose
 // decode never happened (or was damaged) is not drawn at all.
@@ -33,8 +29,8 @@ int32_t Vpicture::draw(const IntArray& frame, int32_t stride, int32_t, int32_t l
   if (scale == 0) return 1;
   if (!hasPixels(*this)) return 0;
   int32_t step = stepFor(scale);
-  int32_t sx0 = fixedMul(wrapAdd(wrapShl(left, 15), -posX), step);
-  int32_t sy = fixedMul(wrapAdd(wrapShl(top, 15), -posY), step);
+  int32_t sx0 = fixedMul(wrapAdd(wrapShl(left, kFixedShift), -posX), step);
+  int32_t sy = fixedMul(wrapAdd(wrapShl(top, kFixedShift), -posY), step);
   const int32_t* source = pixels.data;
   int32_t* target = frame.data;
   uint32_t w = static_cast<uint32_t>(width);
@@ -46,7 +42,7 @@ int32_t Vpicture::draw(const IntArray& frame, int32_t stride, int32_t, int32_t l
     // Rows and columns are sampled apart so that a position off the picture
     // (left, right, above or below) is never read, not even from the
     // neighbouring row.
-    uint32_t row = static_cast<uint32_t>(sy >> 15);
+    uint32_t row = static_cast<uint32_t>(sy >> kFixedShift);
     sy = wrapAdd(sy, step);
     if (row >= h) continue;
     const int32_t* line = source + row * w;
@@ -54,7 +50,7 @@ int32_t Vpicture::draw(const IntArray& frame, int32_t stride, int32_t, int32_t l
     assert(py >= 0 && left >= 0 && py * stride + right <= frame.length);
     int32_t u = sx0;
     for (int32_t px = left; px < right; ++px, ++out, u = wrapAdd(u, step)) {
-      uint32_t column = static_cast<uint32_t>(u >> 15);
+      uint32_t column = static_cast<uint32_t>(u >> kFixedShift);
       if (column >= w) continue;
       int32_t v = line[column];
       int32_t level = levelOf(v);
@@ -65,7 +61,7 @@ int32_t Vpicture::draw(const IntArray& frame, int32_t stride, int32_t, int32_t l
         ++hidden;
         continue;
       }
-      if (opacity != kFixedOne) level = static_cast<int32_t>((static_cast<int64_t>(level) * opacity) >> 15);
+      if (opacity != kFixedOne) level = static_cast<int32_t>((static_cast<int64_t>(level) * opacity) >> kFixedShift);
       int32_t result;
       if (level >= kOpaqueLevel) {
         result = blendOpaque(v);
@@ -89,9 +85,9 @@ void Vpicture::drawShadow(const IntArray& frame, int32_t stride, int32_t, int32_
   if (scale == 0 || !hasPixels(*this)) return;
   int32_t step = stepFor(scale);
   int32_t vstep = wrapShl(step, 1);  // the silhouette is half the picture's height
-  int32_t sy = fixedMul(wrapAdd(wrapShl(top, 15), -posY), vstep);
+  int32_t sy = fixedMul(wrapAdd(wrapShl(top, kFixedShift), -posY), vstep);
   // The shear starts half the first picture row to the left.
-  int32_t xo = wrapAdd(wrapShl(left - (sy >> 16), 15), -posX);
+  int32_t xo = wrapAdd(wrapShl(left - (sy >> 16), kFixedShift), -posX);
   const int32_t* source = pixels.data;
   int32_t* target = frame.data;
   int32_t w = width;
@@ -99,7 +95,7 @@ void Vpicture::drawShadow(const IntArray& frame, int32_t stride, int32_t, int32_
   int32_t depthBits = wrapShl(depth, 24);
 
   for (int32_t py = top; py < bottom; ++py, xo = wrapAdd(xo, -kFixedOne)) {
-    uint32_t row = static_cast<uint32_t>(sy >> 15);
+    uint32_t row = static_cast<uint32_t>(sy >> kFixedShift);
     sy = wrapAdd(sy, vstep);
     if (row >= h) continue;
     const int32_t* line = source + row * static_cast<uint32_t>(w);
@@ -107,7 +103,7 @@ void Vpicture::drawShadow(const IntArray& frame, int32_t stride, int32_t, int32_
     assert(py >= 0 && left >= 0 && py * stride + right <= frame.length);
     int32_t sx = fixedMul(xo, step);
     for (int32_t px = left; px < right; ++px, ++out, sx = wrapAdd(sx, step)) {
-      int32_t column = sx >> 15;
+      int32_t column = sx >> kFixedShift;
       if (column < 0) continue;
       if (column >= w) break;
       int32_t level = levelOf(line[column]);
@@ -116,7 +112,7 @@ void Vpicture::drawShadow(const IntArray& frame, int32_t stride, int32_t, int32_
       // Only on ground at the shadow's depth or up to three steps farther.
       uint32_t behind = static_cast<uint32_t>(depthOf(d) - depth);
       if (behind > 3) continue;
-      if (strength != kFixedOne) level = static_cast<int32_t>((static_cast<int64_t>(level) * strength) >> 15);
+      if (strength != kFixedOne) level = static_cast<int32_t>((static_cast<int64_t>(level) * strength) >> kFixedShift);
       int32_t result;
       if (level <= 2) {
         result = quarter(d) + half(d);

@@ -4,27 +4,15 @@
 #include <cassert>
 
 #include "runtime/fixed.h"
+#include "runtime/integers.h"
 
 int32_t Vsprite::stackMargin = 0;
 
 namespace {
 
-// The signature and the bounds are 32-bit values that may wrap; the sums
-// go through unsigned arithmetic so the wrap is defined.
-inline int32_t wrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t wrapMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-inline int32_t wrapShl(int32_t a, int n) { return static_cast<int32_t>(static_cast<uint32_t>(a) << n); }
-
 // The ceiling of a Q15 value, as a whole pixel.
-constexpr int32_t kBelowOnePixel = 0x7FFF;
-inline int32_t pixelCeil(int32_t q15) { return wrapAdd(q15, kBelowOnePixel) >> 15; }
-
-inline int32_t maxOf(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
+constexpr int32_t kBelowOnePixel = kFixedFraction;
+inline int32_t pixelCeil(int32_t q15) { return wrapAdd(q15, kBelowOnePixel) >> kFixedShift; }
 
 }  // namespace
 
@@ -139,7 +127,7 @@ void Vsprite::layout(int32_t parentX, int32_t parentY, int32_t parentScale) {
 }
 
 void Vsprite::computeBounds(int32_t absX, int32_t absY, int32_t absScale) {
-  constexpr int32_t kWholePixelMask = ~0x7FFF;
+  constexpr int32_t kWholePixelMask = ~kFixedFraction;
   if (snapToPixel) {
     absX &= kWholePixelMask;
     absY &= kWholePixelMask;
@@ -164,7 +152,7 @@ void Vsprite::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight,
   if (imageLibrary) {
     // An image replaces the fill; the hidden-pixel count is the terrain's to keep.
     imageLibrary->drawImage(imageIndex, pixels, stride, bufferHeight, l, t, r, b, drawX, drawY, drawScale,
-                            depth >> 15, opacity);
+                            depth >> kFixedShift, opacity);
   } else if (gradientColour != 0) {
     // A sprite of no height has no rows to spread the gradient over.
     if (height != 0) {
@@ -179,9 +167,9 @@ void Vsprite::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight,
         int32_t rowColour = colour;
         if (colour != gradientColour) {
           int64_t f = static_cast<int64_t>(step) * (py - top);
-          int32_t red = r0 + static_cast<int32_t>((dr * f) >> 15);
-          int32_t green = g0 + static_cast<int32_t>((dg * f) >> 15);
-          int32_t blue = b0 + static_cast<int32_t>((db * f) >> 15);
+          int32_t red = r0 + static_cast<int32_t>((dr * f) >> kFixedShift);
+          int32_t green = g0 + static_cast<int32_t>((dg * f) >> kFixedShift);
+          int32_t blue = b0 + static_cast<int32_t>((db * f) >> kFixedShift);
           // Every row is opaque, whatever the alphas of the two ends.
           rowColour = wrapAdd(static_cast<int32_t>(0xFF000000u),
                               wrapAdd(wrapShl(red, 16), wrapAdd(wrapShl(green, 8), blue)));

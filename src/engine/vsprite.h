@@ -6,6 +6,7 @@
 #include "engine/v.h"
 #include "engine/vilib.h"
 #include "runtime/arrays.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
 
@@ -131,8 +132,8 @@ class Vsprite : public V {
   }
   // Whole pixels.
   virtual void setPosition(int32_t px, int32_t py) {
-    x = static_cast<int32_t>(static_cast<uint32_t>(px) << 15);
-    y = static_cast<int32_t>(static_cast<uint32_t>(py) << 15);
+    x = static_cast<int32_t>(static_cast<uint32_t>(px) << kFixedShift);
+    y = static_cast<int32_t>(static_cast<uint32_t>(py) << kFixedShift);
   }
   virtual void setPositionFixed(int32_t fx, int32_t fy) {
     x = fx;
@@ -172,7 +173,7 @@ class Vsprite : public V {
   // Q15 position relative to the parent's point, y downward.
   int32_t x = 0;
   int32_t y = 0;
-  int32_t depth = 0;  // Q15 among siblings, larger = farther; depth >> 15 is the depth byte
+  int32_t depth = 0;  // Q15 among siblings, larger = farther; depth >> kFixedShift is the depth byte
   // Pixels at scale 1.0; a width of 0 makes a pure group with no bounds.
   int32_t width = 0;
   int32_t height = 0;

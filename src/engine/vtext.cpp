@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/fixed.h"
 #include "runtime/input_stream.h"
 
 Ref<Vfont> Vtext::defaultFont;
@@ -67,9 +68,9 @@ void Vtext::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, i
   if (!font) return;
   int32_t x = drawX;
   int32_t y = drawY;
-  int32_t lineStep = font->getLineHeight() << 15;
+  int32_t lineStep = font->getLineHeight() << kFixedShift;
   // A line whose top is above this lies wholly above the clip.
-  int32_t limit = (t << 15) - lineStep;
+  int32_t limit = (t << kFixedShift) - lineStep;
   if (text) {
     const char* s = text->text;
     for (int32_t i = 0; s[i]; ++i) {
@@ -77,18 +78,18 @@ void Vtext::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, i
       if (c == kLineBreak) {
         x = drawX;
         y += lineStep;
-        if (b < (y >> 15)) break;  // the rest lies below the clip
+        if (b < (y >> kFixedShift)) break;  // the rest lies below the clip
         continue;
       }
       int32_t w = font->charWidth(c);
       if (w == 0) continue;
-      int32_t px = x >> 15;
+      int32_t px = x >> kFixedShift;
       int32_t from = px > l ? px : l;
       int32_t to = px + w < r ? px + w : r;
       if (c != kSpace && from < to && y > limit) {
         font->drawChar(c, pixels, stride, bufferHeight, l, t, r, b, x, y, textColour, opacity);
       }
-      x += w << 15;
+      x += w << kFixedShift;
     }
   }
   for (int32_t i = digitCount - 1; i >= 0; --i) {
@@ -96,7 +97,7 @@ void Vtext::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, i
     int32_t w = font->charWidth(d);
     if (w == 0) continue;
     if (d != kSpace) font->drawChar(d, pixels, stride, bufferHeight, l, t, r, b, x, y, textColour, opacity);
-    x += w << 15;
+    x += w << kFixedShift;
   }
 }
 

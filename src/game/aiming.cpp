@@ -17,15 +17,13 @@ constexpr int32_t kMarkerOpacity = 0x6000;
 constexpr Fixed kBallHeight = 3640;
 constexpr Fixed kBallMinScale = 20480;
 constexpr int32_t kShadowOpacity = 0x4000;
-constexpr int32_t kBallImage = 11;
-constexpr int32_t kShadowImage = 12;
 // The aim jitter: one of -5 ... +2 steps of 45 angle units by the clock.
 constexpr int32_t kJitterStep = 45;
 
 Fixed groundDistance(Fixed ax, Fixed az, Fixed bx, Fixed bz) {
   int64_t dx = static_cast<int64_t>(ax) - bx;
   int64_t dz = static_cast<int64_t>(az) - bz;
-  return fixedSqrt((dx * dx + dz * dz) >> 15);
+  return fixedSqrt((dx * dx + dz * dz) >> kFixedShift);
 }
 
 }  // namespace
@@ -60,7 +58,7 @@ void Golf::aimAtPin() { aimAt(pinSprite->getWorldX(), pinSprite->getWorldZ()); }
 void Golf::turnAim(int32_t delta) {
   aimAngle += delta;
   aimMarkerRun = 0;
-  int32_t d = (aimAngle - courseView->getHeading()) & 0x7FFF;
+  int32_t d = (aimAngle - courseView->getHeading()) & kAngleMask;
   if (d > 0x4000) d = 0x8000 - d;
   if (d <= kCameraFollowAngle) return;
   // Orbit the ball: step up to it, turn, step back.
@@ -160,7 +158,7 @@ void Golf::aimingStep() {
   int32_t dt = frameTime;
   if (dt < 0 || dt > kMarkerMaxFrameMs) dt = kMarkerMaxFrameMs;
   aimMarkerRun += dt * kMarkerSpeed;
-  ballShadow->setImage(images, kBallImage);
+  ballShadow->setImage(images, golf_images::kBall);
   ballShadow->setOpacity(kMarkerOpacity);
   ballShadow->setMinScale(1);
   Fixed mx = ballSprite->getWorldX() + fixedMul(aimMarkerRun, fixedSin(aimAngle));
@@ -170,7 +168,7 @@ void Golf::aimingStep() {
 
 void Golf::startSwing() {
   aimMarkerRun = 0;
-  ballShadow->setImage(images, kShadowImage);
+  ballShadow->setImage(images, golf_images::kBallShadow);
   ballShadow->setOpacity(kShadowOpacity);
   Fixed bx = ballSprite->getWorldX();
   Fixed bz = ballSprite->getWorldZ();

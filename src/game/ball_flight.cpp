@@ -93,8 +93,8 @@ bool Golf::stepBall() {
     ballSprite->setWorldPosition(lastLie->x, lastLie->y, lastLie->z);
     // From the tee the first aim point again, from anywhere else the pin.
     const HoleLayout& hole = holeLayout(holeIndex);
-    if (lastLie->x >> 15 == hole.teeX && lastLie->z >> 15 == hole.teeZ) {
-      aimAt(hole.aimX << 15, hole.aimZ << 15);
+    if (lastLie->x >> kFixedShift == hole.teeX && lastLie->z >> kFixedShift == hole.teeZ) {
+      aimAt(hole.aimX << kFixedShift, hole.aimZ << kFixedShift);
     } else {
       aimAtPin();
     }

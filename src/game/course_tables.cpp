@@ -34,10 +34,6 @@ const char* const kGroups[6] = {"holes_1-3", "holes_4-6", "holes_7-9", "holes_10
 constexpr Fixed kWedgeDistance = 1965960;
 constexpr int32_t kLongestIron = 8;  // the 9-iron, the last club chosen by distance
 
-// Camera constants by screen height: eye height over the ball, and the horizon row.
-constexpr int32_t kSkyTop = static_cast<int32_t>(0xFF005995);
-constexpr int32_t kSkyBottom = static_cast<int32_t>(0xFF3399FF);
-
 // The course map: 512 x 512 pixels, its edge store and palette.
 constexpr int32_t kMapSide = 512;
 constexpr int32_t kCourseEdges = 12469;
@@ -100,7 +96,7 @@ void Golf::configureCourseView() {
   courseView->setEyeHeight(eyeHeight);
   courseView->moveForward(-kCameraBehindBall);
   courseView->setHorizon(row);
-  courseView->setSky(kSkyTop, kSkyBottom);
+  courseView->setSky(Golf::kSkyTopColour, Golf::kSkyBottomColour);
 }
 
 void Golf::createCourseView() {

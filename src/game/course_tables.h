@@ -6,7 +6,7 @@
 #include "runtime/fixed.h"
 #include "runtime/string.h"
 
-// A hole's places in whole map pixels (a value v is the world coordinate v << 15).
+// A hole's places in whole map pixels (a value v is the world coordinate v << kFixedShift).
 struct HoleLayout {
   int32_t teeX, teeZ;
   int32_t pinX, pinZ;

@@ -114,10 +114,10 @@ void Golf::showHelp() {
   while (isRunning() && !applyPendingSize()) {
     int32_t code = nextKey();
     if (code == kKeyUp || code == kKeypadUp) {
-      if (help->getY() < 0) help->setPositionFixed(help->getX(), help->getY() + (page << 15));
+      if (help->getY() < 0) help->setPositionFixed(help->getX(), help->getY() + (page << kFixedShift));
     } else if (code == kKeyDown || code == kKeypadDown) {
-      if (help->getHeight() + (help->getY() >> 15) > height) {
-        help->setPositionFixed(help->getX(), help->getY() - (page << 15));
+      if (help->getHeight() + (help->getY() >> kFixedShift) > height) {
+        help->setPositionFixed(help->getX(), help->getY() - (page << kFixedShift));
       }
     } else if (code == kKeyNone) {
       wipeTopToBottom();  // draws only when a page turned

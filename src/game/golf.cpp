@@ -22,17 +22,18 @@ Golf::Golf() {
 void Golf::setSize(int32_t w, int32_t h) {
   // Compared with the size last asked for, not with width and height: the
   // game thread may be replacing those at this very moment.
-  if (w == pendingWidth.load(std::memory_order_relaxed) && h == pendingHeight.load(std::memory_order_acquire)) return;
+  uint64_t asked = packSize(w, h);
+  if (asked == pendingSize.load(std::memory_order_acquire)) return;
   minZoom.store(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel, std::memory_order_relaxed);
   // Never asked before means never sized: start-up, before the game thread exists.
-  bool first = pendingWidth.exchange(w, std::memory_order_relaxed) == 0;
-  pendingHeight.store(h, std::memory_order_release);
+  bool first = packedWidth(pendingSize.exchange(asked, std::memory_order_acq_rel)) == 0;
   if (first) Viewport::setSize(w, h);
 }
 
 bool Golf::applyPendingSize() {
-  int32_t h = pendingHeight.load(std::memory_order_acquire);
-  int32_t w = pendingWidth.load(std::memory_order_relaxed);
+  uint64_t asked = pendingSize.load(std::memory_order_acquire);
+  int32_t w = packedWidth(asked);
+  int32_t h = packedHeight(asked);
   if (w == width && h == height) return false;
   // The panels come back when the states that own them show them again, at
   // their places for the new size.
@@ -113,10 +114,10 @@ void Golf::run() {
 }
 
 void Golf::titleStep() {
-  setColour(kTitleTopColour);
-  setGradientColour(kTitleBottomColour);
+  setColour(kSkyTopColour);
+  setGradientColour(kSkyBottomColour);
   titleSprite = make<Vsprite>();
-  titleSprite->setImage(images, 0);
+  titleSprite->setImage(images, golf_images::kTitle);
   titleSprite->setPosition(width / 2, kTitleY);
   addChild(titleSprite);
   state = StateMenu;
@@ -125,13 +126,6 @@ void Golf::titleStep() {
 void Golf::releaseScene() {
   // Every sprite the game keeps, on the screen or off it (panels, the card,
   // the map and the course view wait between uses).
-  Vsprite* kept[] = {ballSprite.get(), ballShadow.get(), mapBall.get(),    mapShadow.get(),   course.get(),
-                     aboutPanel.get(), pinSprite.get(),  powerMeter.get(), powerBar.get(),    golfer.get(),
-                     aimHelp.get(),    clubList.get(),   gameMenu.get(),   mapHelp.get(),     messageText.get(),
-                     mapView.get(),    hudPanel.get(),   scorecard.get(),  courseView.get(),  titleSprite.get(),
-                     windArrow.get()};
-  for (Vsprite* sprite : kept) {
-    if (sprite) sprite->dismantle();
-  }
+  keptSprites.dismantleAll();
   dismantle();
 }

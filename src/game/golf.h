@@ -16,6 +16,8 @@
 #include "engine/vmenu.h"
 #include "engine/vsprite.h"
 #include "engine/vtext.h"
+#include "game/golf_images.h"
+#include "game/kept_sprite.h"
 #include "runtime/arrays.h"
 #include "runtime/fixed.h"
 #include "runtime/keys.h"
@@ -52,13 +54,15 @@ enum GameState : int32_t {
 class Golf : public Viewport {
  public:
   static constexpr int32_t kFramePeriodMs = 16;
-  static constexpr int32_t kTitleTopColour = static_cast<int32_t>(0xFF005995);
-  static constexpr int32_t kTitleBottomColour = static_cast<int32_t>(0xFF3399FF);
+  // The sky of the course view, top to bottom; the title screen's gradient
+  // is the same sky.
+  static constexpr int32_t kSkyTopColour = static_cast<int32_t>(0xFF005995);
+  static constexpr int32_t kSkyBottomColour = static_cast<int32_t>(0xFF3399FF);
   static constexpr int32_t kPanelColour = static_cast<int32_t>(0x80008080);  // teal at half opacity
-  static constexpr int32_t kMaleBaseFrame = 13;
-  static constexpr int32_t kFemaleBaseFrame = 36;
+  static constexpr int32_t kMaleBaseFrame = golf_images::kMaleGolfer;
+  static constexpr int32_t kFemaleBaseFrame = golf_images::kFemaleGolfer;
   // Frames after the base frame: the putting stance (the full-swing stance is the base itself).
-  static constexpr int32_t kPuttStanceFrame = 17;
+  static constexpr int32_t kPuttStanceFrame = golf_images::kPuttStanceFrame;
   static constexpr int32_t kPutter = 10;
   static constexpr int32_t kPitchingWedge = 9;
   static constexpr int32_t kClubCount = 11;
@@ -82,6 +86,13 @@ class Golf : public Viewport {
   // The game thread's half of a resize, first thing in every frame; true
   // when it resized.
   virtual bool applyPendingSize();
+  // A size as one value that crosses threads whole: the width in the high
+  // 32 bits, the height in the low.
+  static constexpr uint64_t packSize(int32_t w, int32_t h) {
+    return uint64_t{static_cast<uint32_t>(w)} << 32 | static_cast<uint32_t>(h);
+  }
+  static constexpr int32_t packedWidth(uint64_t size) { return static_cast<int32_t>(size >> 32); }
+  static constexpr int32_t packedHeight(uint64_t size) { return static_cast<int32_t>(size & 0xFFFFFFFFu); }
   // Called once the game thread has ended: takes the game's sprite trees
   // apart so that the parent links no longer keep them (and the game) alive.
   void releaseScene();
@@ -162,71 +173,76 @@ class Golf : public Viewport {
 
   // All game state; handles are counted, every field not set by the
   // constructor starts 0 or null.
+  // Every sprite field below is Kept: it enrols here as the game is made,
+  // and releaseScene takes each one's tree apart.
+  SpriteKeeper keptSprites;
   ByteArray settings;  // the saved-settings buffer, 6 bytes
   int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
   Fixed aimMarkerRun = 0;  // distance of the aim marker from the ball
-  Ref<Vsprite> ballSprite;
+  Kept<Vsprite> ballSprite{&keptSprites};
   Fixed restDistance = 0;  // reference distance of the ball's rest test
   int32_t restSteps = 0;  // consecutive steps the ball stayed near restDistance
-  Ref<Vsprite> ballShadow;  // doubles as the aim marker while aiming
-  Ref<Vsprite> mapBall;
-  Ref<Vsprite> mapShadow;
+  Kept<Vsprite> ballShadow{&keptSprites};  // doubles as the aim marker while aiming
+  Kept<Vsprite> mapBall{&keptSprites};
+  Kept<Vsprite> mapShadow{&keptSprites};
   Ref<Vphob> ballBody;
   Ref<Vector> lastLie;  // where the ball lay before the shot
   Fixed eyeHeight = 0;
   int32_t clubIndex = 0;  // 0 to 10; 10 is the putter
-  Ref<VpolyTerrain> course;
-  Ref<Vsprite> aboutPanel;
-  Ref<Vsprite> pinSprite;
+  Kept<VpolyTerrain> course{&keptSprites};
+  Kept<Vsprite> aboutPanel{&keptSprites};
+  Kept<Vsprite> pinSprite{&keptSprites};
   int32_t swingPower = 0;  // 16.16 fixed point, 0 to 100.0
-  Ref<Vsprite> powerMeter;
-  Ref<Vsprite> powerBar;
-  Ref<Vtext> genderMenuItem;
-  Ref<Vsprite> golfer;  // its image index is the current animation frame
+  Kept<Vsprite> powerMeter{&keptSprites};
+  Kept<Vsprite> powerBar{&keptSprites};
+  Kept<Vtext> genderMenuItem{&keptSprites};
+  Kept<Vsprite> golfer{&keptSprites};  // its image index is the current animation frame
   int32_t golferBaseFrame = 0;  // 13 male, 36 female
   int32_t holeIndex = 0;  // 0 to 17
   Ref<Vilib> images;
   uint8_t overlaysHidden = 0;  // 0: key help and HUD shown
-  Ref<Vmenu> aimHelp;
-  Ref<Vmenu> clubList;
-  Ref<Vmenu> gameMenu;
-  Ref<Vmenu> mapHelp;
-  Ref<Vtext> messageText;
-  Ref<Vsprite> mapView;
-  Ref<Vsprite> hudPanel;
-  Ref<Vtext> hudClub;
-  Ref<Vtext> hudHole;
-  Ref<Vtext> hudPar;
-  Ref<Vtext> hudWind;
-  Ref<Vtext> hudYards;
+  Kept<Vmenu> aimHelp{&keptSprites};
+  Kept<Vmenu> clubList{&keptSprites};
+  Kept<Vmenu> gameMenu{&keptSprites};
+  Kept<Vmenu> mapHelp{&keptSprites};
+  Kept<Vtext> messageText{&keptSprites};
+  Kept<Vsprite> mapView{&keptSprites};
+  Kept<Vsprite> hudPanel{&keptSprites};
+  Kept<Vtext> hudClub{&keptSprites};
+  Kept<Vtext> hudHole{&keptSprites};
+  Kept<Vtext> hudPar{&keptSprites};
+  Kept<Vtext> hudWind{&keptSprites};
+  Kept<Vtext> hudYards{&keptSprites};
   // Q15 scale at which the 512-pixel map fills the larger side. Written by
   // the window thread with the pending size.
   std::atomic<int32_t> minZoom{0};
   int32_t roundStrokes = 0;
-  Ref<Vsprite> scorecard;
-  Ref<Vtext> cardHole;
-  Ref<Vtext> cardStrokes;
-  Ref<Vtext> cardRound;
-  Ref<Vtext> cardScore;
-  Ref<Vtext> cardTitle;
-  Ref<Vtext> soundMenuItem;
+  Kept<Vsprite> scorecard{&keptSprites};
+  Kept<Vtext> cardHole{&keptSprites};
+  Kept<Vtext> cardStrokes{&keptSprites};
+  Kept<Vtext> cardRound{&keptSprites};
+  Kept<Vtext> cardScore{&keptSprites};
+  Kept<Vtext> cardTitle{&keptSprites};
+  Kept<Vtext> soundMenuItem{&keptSprites};
   uint8_t soundOff = 0;  // 1: sound cues are not played
   int32_t strokes = 0;  // on the current hole
   Ref<Vswf> courseLoader;
   int32_t state = 0;
-  Ref<Vterrain> courseView;
+  Kept<Vterrain> courseView{&keptSprites};
   Ref<String> loadedHoleGroup;
-  Ref<Vsprite> titleSprite;
+  Kept<Vsprite> titleSprite{&keptSprites};
   Fixed minCameraY = 0;
   Ref<Vector> tmpVector;  // scratch of the ball step
-  // Written by the window thread, read at the start of the next frame.
-  std::atomic<int32_t> pendingWidth{0};
-  std::atomic<int32_t> pendingHeight{0};
+  // The size last asked for, width and height packed into one value
+  // (packSize), so that the game thread never takes a new width with an old
+  // height. Written by the window thread, read at the start of the next
+  // frame; 0 before the first size.
+  std::atomic<uint64_t> pendingSize{0};
   int32_t windAngle = 0;
   int32_t windAngleGoal = 0;
   Fixed windSpeed = 0;  // 0 ... 0x3ffff
   Fixed windSpeedGoal = 0;
-  Ref<Vpolyn> windArrow;  // 24 x 24
+  Kept<Vpolyn> windArrow{&keptSprites};  // 24 x 24
   Ref<Vswf> arrowLoader;
 
  private:

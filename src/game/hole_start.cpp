@@ -3,13 +3,9 @@
 #include "game/golf.h"
 
 namespace {
-// Images of the library "golf".
-constexpr int32_t kFlagImage = 8;
-constexpr int32_t kSceneryLeftImage = 9;
-constexpr int32_t kSceneryRightImage = 10;
-constexpr int32_t kBallImage = 11;
-constexpr int32_t kShadowImage = 12;
-constexpr int32_t kGolferFirstImage = 30;
+// The golfer's sprite is made with his putting stance; the hole's first
+// aim gives it the stance of the club.
+constexpr int32_t kGolferFirstImage = golf_images::kMaleGolfer + golf_images::kPuttStanceFrame;
 
 // Heights in world units of the course sprites, and their smallest scales.
 constexpr Fixed kBallHeight = 3640;
@@ -49,22 +45,22 @@ void Golf::startHole() {
   addChild(courseView);
 
   ballShadow = nullptr;
-  ballShadow = addCourseSprite(kShadowImage, hole.teeX, hole.teeZ, kBallHeight, kBallMinScale);
+  ballShadow = addCourseSprite(golf_images::kBallShadow, hole.teeX, hole.teeZ, kBallHeight, kBallMinScale);
   ballShadow->setOpacity(kShadowOpacity);
   ballSprite = nullptr;
-  ballSprite = addCourseSprite(kBallImage, hole.teeX, hole.teeZ, kBallHeight, kBallMinScale);
+  ballSprite = addCourseSprite(golf_images::kBall, hole.teeX, hole.teeZ, kBallHeight, kBallMinScale);
   mapShadow = nullptr;
-  mapShadow = addMapSprite(mapView, kShadowImage, hole.teeX, hole.teeZ, 0, kBallMinScale);
+  mapShadow = addMapSprite(mapView, golf_images::kBallShadow, hole.teeX, hole.teeZ, 0, kBallMinScale);
   mapShadow->setScale(kMapBallScale);
   mapShadow->setOpacity(kShadowOpacity);
   mapBall = nullptr;
-  mapBall = addMapSprite(mapView, kBallImage, hole.teeX, hole.teeZ, 0, kBallMinScale);
+  mapBall = addMapSprite(mapView, golf_images::kBall, hole.teeX, hole.teeZ, 0, kBallMinScale);
   mapBall->setScale(kMapBallScale);
   pinSprite = nullptr;
-  pinSprite = addCourseSprite(kFlagImage, hole.pinX, hole.pinZ, kStandingHeight, kFlagMinScale);
+  pinSprite = addCourseSprite(golf_images::kFlag, hole.pinX, hole.pinZ, kStandingHeight, kFlagMinScale);
   pinSprite->snapToPixel = 1;
   pinSprite->shadow = 1;
-  Ref<Vsprite> mapFlag = addMapSprite(mapView, kFlagImage, hole.pinX, hole.pinZ, 0, kMapFlagScale);
+  Ref<Vsprite> mapFlag = addMapSprite(mapView, golf_images::kFlag, hole.pinX, hole.pinZ, 0, kMapFlagScale);
   mapFlag->snapToPixel = 1;
   mapFlag->setScale(kMapFlagScale);
   golfer = nullptr;
@@ -72,12 +68,12 @@ void Golf::startHole() {
   golfer->setMaxScale(kFixedOne);
   golfer->shadow = 1;
 
-  aimAt(hole.aimX << 15, hole.aimZ << 15);
+  aimAt(hole.aimX << kFixedShift, hole.aimZ << kFixedShift);
 
   // Two decorations by the tee: 4 map pixels left of the ball and 2 2/3
   // ahead, 6 2/3 high; 3 1/3 right, 2 2/3 ahead, 1 high.
-  addSpriteNearBall(kSceneryLeftImage, -131064, -87376, 218440, 1);
-  addSpriteNearBall(kSceneryRightImage, 109220, -87376, 32766, 1);
+  addSpriteNearBall(golf_images::kTree, -131064, -87376, 218440, 1);
+  addSpriteNearBall(golf_images::kBag, 109220, -87376, 32766, 1);
 
   wipeLeftToRight();
   if (!overlaysHidden && !aimHelp->hasParent()) {
@@ -100,7 +96,7 @@ Ref<Vsprite> Golf::addMapSprite(Ref<Vsprite> parentSprite, int32_t image, int32_
 
 Ref<Vsprite> Golf::addCourseSprite(int32_t image, int32_t px, int32_t pz, Fixed spriteHeight, Fixed spriteMinScale) {
   Ref<Vsprite> sprite = make<Vsprite>();
-  placeCourseSprite(sprite, image, px << 15, pz << 15, spriteHeight, spriteMinScale);
+  placeCourseSprite(sprite, image, px << kFixedShift, pz << kFixedShift, spriteHeight, spriteMinScale);
   return sprite;
 }
 
@@ -123,8 +119,8 @@ void Golf::placeCourseSprite(Ref<Vsprite> sprite, int32_t image, Fixed wx, Fixed
   // scale 0, and the sprite is not drawn.
   int64_t imageHeight = sprite->getHeight();
   sprite->setScale(imageHeight == 0 ? 0
-                                    : static_cast<int32_t>((static_cast<int64_t>(spriteHeight) << 15) /
-                                                           (imageHeight << 15)));
+                                    : static_cast<int32_t>((static_cast<int64_t>(spriteHeight) << kFixedShift) /
+                                                           (imageHeight << kFixedShift)));
   sprite->setMinScale(spriteMinScale);
   sprite->setWorldPosition(wx, course->heightAt(wx, wz), wz);
   courseView->addChild(sprite);

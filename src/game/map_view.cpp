@@ -51,34 +51,34 @@ void Golf::fitMapToBallAndPin() {
   Fixed extentX = right - left;
   Fixed extentZ = bottom - top;
   // The margins keep both extents at least 64 map pixels: no division by 0.
-  Fixed s = extentX > extentZ ? (width << 15) / (extentX >> 15) : (height << 15) / (extentZ >> 15);
+  Fixed s = extentX > extentZ ? (width << kFixedShift) / (extentX >> kFixedShift) : (height << kFixedShift) / (extentZ >> kFixedShift);
   Fixed least = minZoom.load(std::memory_order_relaxed);
   if (s < least) s = least;
   if (s > kMaxFitScale) s = kMaxFitScale;
   Fixed cx = (left + right) >> 1;
   Fixed cz = (top + bottom) >> 1;
-  mapView->setPosition(width / 2 - (fixedMul(cx, s) >> 15), height / 2 - (fixedMul(cz, s) >> 15));
+  mapView->setPosition(width / 2 - (fixedMul(cx, s) >> kFixedShift), height / 2 - (fixedMul(cz, s) >> kFixedShift));
   mapView->setScale(s);
   clampMapPosition();
 }
 
 void Golf::clampMapPosition() {
   Fixed side = mapView->getScale() << kMapSideShift;
-  mapView->setPositionFixed(clampAxis(mapView->getX(), side, width << 15),
-                            clampAxis(mapView->getY(), side, height << 15));
+  mapView->setPositionFixed(clampAxis(mapView->getX(), side, width << kFixedShift),
+                            clampAxis(mapView->getY(), side, height << kFixedShift));
 }
 
 void Golf::zoomMap(Fixed factor) {
   Fixed s = mapView->getScale();
-  int32_t inv = 0x40000000 / s;
+  int32_t inv = fixedReciprocal(s);
   Fixed x = mapView->getX();
   Fixed y = mapView->getY();
   Fixed scaled = fixedMul(s, factor);
   Fixed least = minZoom.load(std::memory_order_relaxed);
   if (scaled < least) scaled = least;
   mapView->setScale(scaled);
-  Fixed ox = fixedMul(inv * (width / 2 - (x >> 15)), scaled);
-  Fixed oy = fixedMul(inv * (height / 2 - (y >> 15)), scaled);
+  Fixed ox = fixedMul(inv * (width / 2 - (x >> kFixedShift)), scaled);
+  Fixed oy = fixedMul(inv * (height / 2 - (y >> kFixedShift)), scaled);
   mapView->setPositionFixed(width * 0x4000 - ox, height * 0x4000 - oy);
   clampMapPosition();
 }

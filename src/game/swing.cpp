@@ -19,14 +19,14 @@ constexpr int32_t kSwingFrameSteps = 6;
 // Frames after the base frame.
 constexpr int32_t kSwingSoundAfter = 5;
 constexpr int32_t kStrikeAfter = 9;
-constexpr int32_t kSwingLastFrame = 16;
-constexpr int32_t kPuttFirstFrame = 18;
-constexpr int32_t kPuttLastFrame = 22;
+using golf_images::kPuttFirstFrame;
+using golf_images::kPuttLastFrame;
+using golf_images::kSwingLastFrame;
 // The wind's push on the ball is three times its strength.
 constexpr Fixed kWindFactor = 98418;
 // The full-power carry is 0.9 of the club's distance on flat ground without drag.
 constexpr Fixed kCarryShare = 29491;
-constexpr int64_t kGravityMagnitude = 359834;
+constexpr int64_t kGravityMagnitude = -int64_t{kCourseGravity};
 // A putt's speed squared is 12 times its length.
 constexpr int64_t kPuttSpeedFactor = 12;
 
@@ -107,7 +107,7 @@ void Golf::showSwingFrame(int32_t frame) {
 }
 
 void Golf::strikeBall() {
-  int32_t power = swingPower >> 15;  // 0-200
+  int32_t power = swingPower >> kFixedShift;  // 0-200
   state = StateBallInPlay;
   playSound(String::literal("hit"));
 

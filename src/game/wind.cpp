@@ -4,7 +4,7 @@
 
 namespace {
 constexpr int32_t kSpeedGoalMask = 0x3FFFF;  // up to about 8 (Q15)
-constexpr int32_t kAngleGoalMask = 0x7FFF;
+constexpr int32_t kAngleGoalMask = kAngleMask;
 constexpr int32_t kSpeedStep = 128;
 constexpr int32_t kAngleStep = 2;
 // The arrow is rebuilt only when its direction changes by one of 32 steps.
@@ -30,7 +30,7 @@ void Golf::updateWind() {
   drift(windSpeed, windSpeedGoal, kSpeedStep, kSpeedGoalMask);
   // Numerically toward the goal, never across 0 the short way round.
   drift(windAngle, windAngleGoal, kAngleStep, kAngleGoalMask);
-  hudWind->setNumber((windSpeed + 0x4000) >> 15);
+  hudWind->setNumber((windSpeed + 0x4000) >> kFixedShift);
 
   // The arrow is turned clockwise by its angle and the course view is not
   // mirrored, so relative to the camera the wind blows at its angle minus

@@ -37,7 +37,7 @@ Fixed fixedCos(int32_t angle) {
   return ((angle + kQuarterTurn) & kHalfTurn) ? -r : r;
 }
 
-// Newton's iteration on n = v << 15 from the mean of v and 1.0, which is never
+// Newton's iteration on n = v << kFixedShift from the mean of v and 1.0, which is never
 // below the root, so the steps shrink until one moves less than 4 units.
 Fixed fixedSqrt(int64_t v) {
   if (v == 0) return 0;

@@ -8,6 +8,9 @@ using Fixed = int32_t;
 
 constexpr int kFixedShift = 15;
 constexpr Fixed kFixedOne = 1 << kFixedShift;
+// The fraction bits of a Q15 value: v & kFixedFraction is what lies below
+// the whole unit, v & ~kFixedFraction the whole units.
+constexpr Fixed kFixedFraction = kFixedOne - 1;
 
 // The Q15 product, rounded toward minus infinity (arithmetic shift). The 0
 // and 1.0 fast paths give the same value as the product; they only save time.
@@ -23,7 +26,12 @@ inline Fixed fixedDiv(Fixed a, Fixed b) {
   return static_cast<Fixed>((static_cast<int64_t>(a) << kFixedShift) / b);
 }
 
-// Angles: 0x8000 = a full turn; only bits 0-14 count.
+// The Q15 reciprocal 1.0 / x, truncated toward zero: 1.0 shifted up once
+// more, divided by x (x is not 0). 1.0 / 1.0 is 1.0 exactly.
+inline Fixed fixedReciprocal(Fixed x) { return (kFixedOne << kFixedShift) / x; }
+
+// Angles: 0x8000 = a full turn; only bits 0-14 count, the bits of kAngleMask.
+constexpr int32_t kAngleMask = kFixedOne - 1;
 Fixed fixedSin(int32_t angle);
 Fixed fixedCos(int32_t angle);
 // Square root of a signed 64-bit Q15 value (of its magnitude when negative).

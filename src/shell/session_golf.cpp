@@ -9,14 +9,13 @@ thread_local const SessionGolf* runningHere = nullptr;
 }  // namespace
 
 void SessionGolf::setSize(int32_t w, int32_t h) {
-  bool first = pendingWidth.load(std::memory_order_relaxed) == 0;
+  bool first = packedWidth(pendingSize.load(std::memory_order_acquire)) == 0;
   if (first || (!recorder_ && !player_)) {
     Golf::setSize(w, h);
     return;
   }
   if (player_) return;
-  askedWidth_.store(w, std::memory_order_relaxed);
-  askedHeight_.store(h, std::memory_order_release);
+  asked_.store(packSize(w, h), std::memory_order_release);
 }
 
 bool SessionGolf::applyPendingSize() {
@@ -27,9 +26,8 @@ bool SessionGolf::applyPendingSize() {
     return Golf::applyPendingSize();
   }
   if (!recorder_) return Golf::applyPendingSize();
-  int32_t h = askedHeight_.load(std::memory_order_acquire);
-  int32_t w = askedWidth_.load(std::memory_order_relaxed);
-  if (w != 0) Golf::setSize(w, h);
+  uint64_t asked = asked_.load(std::memory_order_acquire);
+  if (packedWidth(asked) != 0) Golf::setSize(packedWidth(asked), packedHeight(asked));
   bool resized = Golf::applyPendingSize();
   recorder_->size(resized ? width : 0, resized ? height : 0);
   return resized;

@@ -43,6 +43,6 @@ class SessionGolf : public Golf {
   ReplayRecorder* recorder_ = nullptr;
   ReplayPlayer* player_ = nullptr;
   // Recording: the size the window asked for last, 0 before start-up's.
-  std::atomic<int32_t> askedWidth_{0};
-  std::atomic<int32_t> askedHeight_{0};
+  // Packed as Golf::packSize, so that width and height cross together.
+  std::atomic<uint64_t> asked_{0};
 };

@@ -95,4 +95,110 @@ TEST(CourseFilesTest, EveryHoleHasFairwayOnItsLineAndTheGreenIsRaised) {
   }
 }
 
+// How the ground lies round a pin, in height bytes (1/8 unit, the height
+// map's own step), read with the game's heightAt.
+struct PinGround {
+  double riseNear = 0;   // the highest ground within 5 yards above the pin's
+  double greenAbove = 0; // the highest of the green above the pin's
+};
+
+PinGround groundRoundPin(VpolyTerrain& course, const Hole& h) {
+  constexpr double kByte = 1 << 12;
+  Fixed pin = course.heightAt(px(h.pinX), px(h.pinZ));
+  PinGround g;
+  for (double dz = -30; dz <= 30; dz += 0.5) {
+    for (double dx = -30; dx <= 30; dx += 0.5) {
+      Fixed x = px(h.pinX + dx), z = px(h.pinZ + dz);
+      double above = (course.heightAt(x, z) - pin) / kByte;
+      if (std::hypot(dx, dz) <= 5) g.riseNear = std::max(g.riseNear, above);
+      if (course.surfaceAt(x, z) == kSurfacePuttingGreen) g.greenAbove = std::max(g.greenAbove, above);
+    }
+  }
+  return g;
+}
+
+// Every putt climbing to a flat crown made the greens all alike: the pin
+// stands below the top of its green, on most holes on a gentle slope (one
+// to four height steps within 5 yards of it), and never on a steep one.
+TEST(CourseFilesTest, PinsStandBelowTheTopOfTheirGreensOnGentleSlopes) {
+  int onSlope = 0;
+  for (const Hole& h : kHoles) {
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    PinGround g = groundRoundPin(*course, h);
+    std::printf("hole %2d: ground within 5 yards up to %.2f steps above the pin, the green up to %.2f\n", h.number,
+                g.riseNear, g.greenAbove);
+    EXPECT_GE(g.greenAbove, 1) << "hole " << h.number << ": the pin is the highest point of its green";
+    EXPECT_LE(g.riseNear, 4) << "hole " << h.number << ": too steep round the pin for a putt to stop";
+    onSlope += g.riseNear >= 1;
+  }
+  EXPECT_GE(onSlope, 12) << "holes whose pin stands on a slope";
+}
+
+// Greens are not all one ellipse: their areas differ, the largest at least
+// twice the smallest.
+TEST(CourseFilesTest, GreensDifferInSize) {
+  double smallest = 1e9, largest = 0;
+  for (const Hole& h : kHoles) {
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    // The green round this pin: its pixels within 40 yards.
+    double area = 0;
+    for (int dz = -40; dz <= 40; ++dz) {
+      for (int dx = -40; dx <= 40; ++dx) {
+        area += course->surfaceAt(px(h.pinX + dx + 0.5), px(h.pinZ + dz + 0.5)) == kSurfacePuttingGreen;
+      }
+    }
+    smallest = std::min(smallest, area);
+    largest = std::max(largest, area);
+  }
+  EXPECT_GE(largest, 2 * smallest);
+}
+
+// A strip of water or sand under 2 yards across counts as a hazard but shows
+// as a hairline on the map. What the game reads from each built file is
+// held to what the builder asks of its sources: every pixel of water and
+// sand lies in a 2 x 2 block of its kind, but for nubs of one or two pixels
+// where a curve turns.
+TEST(CourseFilesTest, WaterAndSandAsTheGameReadsThemAreNeverHairlines) {
+  for (const char* group : kGroups) {
+    Ref<VpolyTerrain> course = loadGroup(group);
+    constexpr int kSide = 512;
+    std::vector<int> kind(kSide * kSide);
+    for (int z = 0; z < kSide; ++z) {
+      for (int x = 0; x < kSide; ++x) kind[z * kSide + x] = course->surfaceAt(px(x + 0.5), px(z + 0.5));
+    }
+    auto hazard = [](int k) { return k == kSurfaceWater || k == 6; };
+    std::vector<char> covered(kind.size(), 0);
+    for (int z = 0; z + 1 < kSide; ++z) {
+      for (int x = 0; x + 1 < kSide; ++x) {
+        int k = kind[z * kSide + x];
+        if (!hazard(k) || kind[z * kSide + x + 1] != k || kind[(z + 1) * kSide + x] != k || kind[(z + 1) * kSide + x + 1] != k) {
+          continue;
+        }
+        covered[z * kSide + x] = covered[z * kSide + x + 1] = covered[(z + 1) * kSide + x] = covered[(z + 1) * kSide + x + 1] = 1;
+      }
+    }
+    // The narrow pixels in 4-connected runs; a run of three or more is a strip.
+    std::vector<char> seen(kind.size(), 0);
+    for (int start = 0; start < kSide * kSide; ++start) {
+      if (seen[start] || covered[start] || !hazard(kind[start])) continue;
+      std::vector<int> stack{start};
+      seen[start] = 1;
+      int size = 0;
+      while (!stack.empty()) {
+        int i = stack.back();
+        stack.pop_back();
+        ++size;
+        int x = i % kSide, z = i / kSide;
+        for (int j : {x > 0 ? i - 1 : -1, x + 1 < kSide ? i + 1 : -1, z > 0 ? i - kSide : -1, z + 1 < kSide ? i + kSide : -1}) {
+          if (j < 0 || seen[j] || covered[j] || kind[j] != kind[i]) continue;
+          seen[j] = 1;
+          stack.push_back(j);
+        }
+      }
+      EXPECT_LT(size, 3) << group << ": a strip of " << (kind[start] == kSurfaceWater ? "water" : "sand") << " at ("
+                         << start % kSide << ", " << start / kSide << "), " << size << " pixels narrower than 2 yards";
+    }
+  }
+}
+
 }  // namespace

@@ -7,14 +7,12 @@
 
 #include "engine/vdisplay.h"
 #include "engine/vilib.h"
+#include "game/golf_images.h"
 #include "runtime/device.h"
 
 namespace {
 
-constexpr int kImageCount = 59;
-constexpr int kMaleFirst = 13;
-constexpr int kFemaleFirst = 36;
-constexpr int kFramesPerGolfer = 23;
+using namespace golf_images;
 constexpr int kOpaque = 7;
 // The course view's camera stands this far behind the ball at the first aim
 // of a hole, with a focal length of 512 pixels (2^39 / depth in Q15).
@@ -48,8 +46,8 @@ class GolfLibrary : public ::testing::Test {
 };
 
 TEST_F(GolfLibrary, HoldsEveryImageOfTheGameAsRunLengthPictures) {
-  ASSERT_EQ(lib->count, kImageCount);
-  for (int i = 0; i < kImageCount; ++i) {
+  ASSERT_EQ(lib->count, kCount);
+  for (int i = 0; i < kCount; ++i) {
     Ref<Vpicture> p = lib->getDecodedImage(i);
     EXPECT_EQ(p->kind, Vpicture::kRunLength) << "image " << i;
     ASSERT_GT(p->width, 0) << "image " << i;
@@ -63,8 +61,8 @@ TEST_F(GolfLibrary, HoldsEveryImageOfTheGameAsRunLengthPictures) {
 // Whole on the smallest screen (176 wide), and short enough that the
 // largest font's menu fits below it on a 320 x 240 screen.
 TEST_F(GolfLibrary, TitleFitsTheSmallestScreenAnchoredAtItsCentre) {
-  ASSERT_EQ(lib->count, kImageCount);
-  Ref<Vpicture> title = lib->getImage(0);
+  ASSERT_EQ(lib->count, kCount);
+  Ref<Vpicture> title = lib->getImage(kTitle);
   EXPECT_GE(title->width, 150);
   EXPECT_LE(title->width, 176);
   EXPECT_GE(title->height, 70);
@@ -78,14 +76,14 @@ TEST_F(GolfLibrary, TitleFitsTheSmallestScreenAnchoredAtItsCentre) {
 // wrapped edges differ no more than neighbouring texels inside it do (the
 // drawings keep stripe and check edges off the border).
 TEST_F(GolfLibrary, GroundTexturesAreOpaqueAndTileWithoutSeams) {
-  ASSERT_EQ(lib->count, kImageCount);
+  ASSERT_EQ(lib->count, kCount);
   auto diff = [](int32_t a, int32_t b) {
     int d = 0;
     for (int shift = 0; shift < 24; shift += 8) d += std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF));
     return d;
   };
-  for (int kind = 1; kind <= 7; ++kind) {
-    Ref<Vpicture> t = lib->getImage(kind);
+  for (int kind = 1; kind <= kTextureCount; ++kind) {
+    Ref<Vpicture> t = lib->getImage(kFirstTexture - 1 + kind);
     ASSERT_EQ(t->width, 32) << "texture " << kind;
     ASSERT_EQ(t->height, 32) << "texture " << kind;
     long inside = 0, seam = 0;
@@ -106,16 +104,16 @@ TEST_F(GolfLibrary, GroundTexturesAreOpaqueAndTileWithoutSeams) {
 // The ball is placed 3640 units high with a smallest scale of 0.625: at the
 // aiming distance it must be a visible 5 to 8 pixels.
 TEST_F(GolfLibrary, BallIsFiveToEightPixelsAtTheAimingDistance) {
-  ASSERT_EQ(lib->count, kImageCount);
-  Ref<Vpicture> ball = lib->getImage(11);
-  int32_t s = screenScale(11, 3640, 20480, 0x7FFFFFFF);
+  ASSERT_EQ(lib->count, kCount);
+  Ref<Vpicture> ball = lib->getImage(kBall);
+  int32_t s = screenScale(kBall, 3640, 20480, 0x7FFFFFFF);
   int pixels = static_cast<int>((static_cast<int64_t>(ball->height) * s) >> 15);
   EXPECT_GE(pixels, 5) << "ball picture " << ball->width << "x" << ball->height << ", scale " << s;
   EXPECT_LE(pixels, 8) << "ball picture " << ball->width << "x" << ball->height << ", scale " << s;
   EXPECT_NEAR(ball->anchorX, ball->width / 2, 1);
   EXPECT_EQ(ball->anchorY, ball->height) << "the ball sits on the ground by its bottom";
   // The aiming marker shows the ball at the shadow's scale: same height.
-  EXPECT_EQ(lib->getImage(12)->height, ball->height);
+  EXPECT_EQ(lib->getImage(kBallShadow)->height, ball->height);
 }
 
 // Every frame is anchored where the ball lies: the anchor is inside the
@@ -124,10 +122,10 @@ TEST_F(GolfLibrary, BallIsFiveToEightPixelsAtTheAimingDistance) {
 // club head rests just inside the ball, toward the golfer: the ball's own
 // 5 pixels above the anchor stay all but clear, the head is beside them.
 TEST_F(GolfLibrary, GolferFramesShareTheBallAsAnchorAndAFootLine) {
-  ASSERT_EQ(lib->count, kImageCount);
-  for (int first : {kMaleFirst, kFemaleFirst}) {
+  ASSERT_EQ(lib->count, kCount);
+  for (int first : {kMaleGolfer, kFemaleGolfer}) {
     int lowest = 1 << 30, highest = -(1 << 30);
-    for (int i = first; i < first + kFramesPerGolfer; ++i) {
+    for (int i = first; i < first + kGolferFrames; ++i) {
       Ref<Vpicture> p = lib->getImage(i);
       EXPECT_GE(p->anchorX, 0) << "frame " << i;
       EXPECT_LT(p->anchorX, p->width) << "frame " << i;
@@ -139,7 +137,7 @@ TEST_F(GolfLibrary, GolferFramesShareTheBallAsAnchorAndAFootLine) {
     }
     EXPECT_LE(highest - lowest, 3) << "golfer from " << first << ": foot line moves " << lowest << ".." << highest;
     EXPECT_LE(highest, 10) << "golfer from " << first;
-    for (int address : {first, first + 17}) {
+    for (int address : {first, first + kPuttStanceFrame}) {
       Ref<Vpicture> p = lib->getImage(address);
       auto covered = [&](int x0, int x1, int y0, int y1) {
         int n = 0;
@@ -156,15 +154,16 @@ TEST_F(GolfLibrary, GolferFramesShareTheBallAsAnchorAndAFootLine) {
   }
 }
 
-// The golfer sprite is scaled from image 30 to 2 units with a largest scale
-// of 1: drawn no taller than 2 units look from the camera, every frame is
-// shown pixel for pixel, as it was drawn.
+// The golfer sprite is made with his putting stance and scaled from it to 2
+// units with a largest scale of 1: drawn no taller than 2 units look from the
+// camera, every frame is shown pixel for pixel, as it was drawn.
 TEST_F(GolfLibrary, GolferIsShownAtItsOwnSizeAtTheFirstAim) {
-  ASSERT_EQ(lib->count, kImageCount);
-  EXPECT_EQ(screenScale(30, 0xfffc, 0x8000, 0x8000), 0x8000);
-  int32_t unclamped = screenScale(30, 0xfffc, 0, 0x7FFFFFFF);
-  EXPECT_GE(unclamped, 0x8000) << "image 30 is " << lib->getImage(30)->height << " high";
-  EXPECT_LE(unclamped, 0x8000 * 5 / 4) << "image 30 is " << lib->getImage(30)->height
+  ASSERT_EQ(lib->count, kCount);
+  const int stance = kMaleGolfer + kPuttStanceFrame;
+  EXPECT_EQ(screenScale(stance, 0xfffc, 0x8000, 0x8000), 0x8000);
+  int32_t unclamped = screenScale(stance, 0xfffc, 0, 0x7FFFFFFF);
+  EXPECT_GE(unclamped, 0x8000) << "his putting stance is " << lib->getImage(stance)->height << " high";
+  EXPECT_LE(unclamped, 0x8000 * 5 / 4) << "his putting stance is " << lib->getImage(stance)->height
                                        << " high: the golfer would be drawn smaller than he looks";
 }
 

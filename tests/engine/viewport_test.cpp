@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/fake_device.h"
+#include "runtime/keys.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ Ref<Vsprite> filled(int32_t px, int32_t py, int32_t w, int32_t h, uint32_t colou
   s->setSize(w, h);
   s->setColour(static_cast<int32_t>(colour));
   return s;
-}
-
-void dismantle(Vsprite* s) {
-  for (Vsprite* c = s->firstChild.get(); c; c = c->nextSibling.get()) dismantle(c);
-  s->removeAllChildren();
 }
 
 }  // namespace
@@ -95,7 +91,7 @@ TEST(ViewportDirty, ANestedViewportPassesRectanglesUpUnchanged) {
   inner->invalidateRect(30, 30, 50, 50);
   EXPECT_EQ(inner->dirtyCount, 0);
   EXPECT_EQ(dirtyList(*root), (Rects{{30, 30, 40, 40}}));
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(ViewportSize, SetSizeReplacesTheFramebufferOnlyForANewSize) {
@@ -158,7 +154,7 @@ TEST(ViewportRender, RenderRedrawsOnlyTheDirtyRectanglesAndHandsExactlyThemToThe
   device->repaints.clear();
   root->render();
   EXPECT_TRUE(device->repaints.empty()) << "an unchanged frame asks for nothing";
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(ViewportRender, WithoutADisplayNothingIsRequestedAndAStoppedViewportDoesNothing) {
@@ -229,7 +225,7 @@ TEST(ViewportRender, ANestedViewportIsCopiedAndReportsItsFrameShifted) {
   root->invalidateRect(0, 0, 16, 16);
   root->render();
   expectRoot([](int32_t, int32_t) { return static_cast<int32_t>(0xFF000000u); });
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(ViewportRender, OverlapsNeedsAHorizontalExtentAndAnIntersection) {
@@ -251,23 +247,23 @@ TEST(ViewportRender, OverlapsNeedsAHorizontalExtentAndAnIntersection) {
 
 TEST(ViewportKeys, ActionIsNotQueuedWhileADirectionIsHeld) {
   Ref<Viewport> v = make<Viewport>();
-  v->keyPressed(2);
+  v->keyPressed(kKeyRight);
   EXPECT_EQ(v->nextKey(), 2);
-  v->keyPressed(5);
-  EXPECT_TRUE(v->isKeyDown(5)) << "the held bit is set even so";
+  v->keyPressed(kKeyAction);
+  EXPECT_TRUE(v->isKeyDown(kKeyAction)) << "the held bit is set even so";
   EXPECT_EQ(v->nextKey(), 0) << "5 while 2 is held is not queued";
-  v->keyReleased(2);
-  v->keyReleased(5);
-  v->keyPressed(5);
+  v->keyReleased(kKeyRight);
+  v->keyReleased(kKeyAction);
+  v->keyPressed(kKeyAction);
   EXPECT_EQ(v->nextKey(), 5);
   // Only the low byte counts as the action code (261 is 5 in its low byte),
   // and 261 has no held bit of its own.
-  v->keyPressed(1);
+  v->keyPressed(kKeyLeft);
   v->keyPressed(261);
   EXPECT_EQ(v->nextKey(), 1);
   EXPECT_EQ(v->nextKey(), 0) << "261 while 1 is held is not queued";
   EXPECT_FALSE(v->isKeyDown(261));
-  v->keyReleased(1);
+  v->keyReleased(kKeyLeft);
   v->keyPressed(261);
   EXPECT_EQ(v->nextKey(), 5) << "queued as its low byte";
 }

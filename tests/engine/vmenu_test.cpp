@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/device.h"
+#include "runtime/keys.h"
 #include "test_font.h"
 
 namespace {
@@ -41,15 +42,15 @@ TEST_F(MenuTest, FirstItemSelectedOthersHalf) {
 }
 
 TEST_F(MenuTest, UpAndDownWrap) {
-  EXPECT_EQ(menu->handleKey(3, 0, 0), 0);
+  EXPECT_EQ(menu->handleKey(kKeyUp, 0, 0), 0);
   EXPECT_EQ(selectedText(), "S Sound on") << "Up on the first selects the last";
   EXPECT_EQ(menu->getFirstChild()->getOpacity(), 0x4000);
-  EXPECT_EQ(menu->handleKey(4, 0, 0), 0);
+  EXPECT_EQ(menu->handleKey(kKeyDown, 0, 0), 0);
   EXPECT_EQ(selectedText(), "N New game") << "Down on the last selects the first";
-  EXPECT_EQ(menu->handleKey(4, 0, 0), 0);
+  EXPECT_EQ(menu->handleKey(kKeyDown, 0, 0), 0);
   EXPECT_EQ(menu->selectedIndex(), 1);
-  EXPECT_EQ(menu->handleKey(5, 0, 0), 'R');
-  EXPECT_EQ(menu->handleKey(10, 0, 0), 'R') << "Enter typed as a character acts too";
+  EXPECT_EQ(menu->handleKey(kKeyAction, 0, 0), 'R');
+  EXPECT_EQ(menu->handleKey(kKeyLineFeed, 0, 0), 'R') << "Enter typed as a character acts too";
 }
 
 TEST_F(MenuTest, KeysSelectByTagOrComeBackUnchanged) {
@@ -57,7 +58,7 @@ TEST_F(MenuTest, KeysSelectByTagOrComeBackUnchanged) {
   EXPECT_EQ(selectedText(), "S Sound on");
   EXPECT_EQ(menu->handleKey('Q', 0, 0), 'Q');
   EXPECT_EQ(selectedText(), "S Sound on") << "an unknown key leaves the selection";
-  EXPECT_EQ(menu->handleKey(0, 0, 0), 0);
+  EXPECT_EQ(menu->handleKey(kKeyNone, 0, 0), 0);
 
   menu->addItem(String::literal("S Second S"));
   menu->selectByTag('N');
@@ -67,10 +68,10 @@ TEST_F(MenuTest, KeysSelectByTagOrComeBackUnchanged) {
 
 TEST_F(MenuTest, TapSelectsTheItemUnderTheStylus) {
   // Items are 10 pixels high: y 15 lies on the second.
-  EXPECT_EQ(menu->handleKey(5, 3, 15), 'R');
+  EXPECT_EQ(menu->handleKey(kKeyAction, 3, 15), 'R');
   EXPECT_EQ(menu->getFirstChild()->getOpacity(), 0x4000);
-  EXPECT_EQ(menu->handleKey(5, 500, 25), 'R') << "a tap beside the menu acts on the selection";
-  EXPECT_EQ(menu->handleKey(5, 0, 0), 'R') << "(0, 0) is no tap";
+  EXPECT_EQ(menu->handleKey(kKeyAction, 500, 25), 'R') << "a tap beside the menu acts on the selection";
+  EXPECT_EQ(menu->handleKey(kKeyAction, 0, 0), 'R') << "(0, 0) is no tap";
 }
 
 TEST_F(MenuTest, SelectIndexBeyondTheEndDimsTheOldItem) {

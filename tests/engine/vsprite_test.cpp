@@ -44,12 +44,6 @@ void expectPixels(const IntArray& actual, const std::vector<int32_t>& expected, 
   }
 }
 
-// Dismantles a tree so the parent links do not keep it alive after the test.
-void dismantle(Vsprite* s) {
-  for (Vsprite* c = s->firstChild.get(); c; c = c->nextSibling.get()) dismantle(c);
-  s->removeAllChildren();
-}
-
 // Restores the program-wide margin whatever a test set it to.
 class StackMarginTest : public ::testing::Test {
  protected:
@@ -76,7 +70,7 @@ TEST(VspriteTree, AddChildKeepsDescendingDepthAndAppendIgnoresIt) {
   other->addChild(a);
   EXPECT_EQ(other->firstChild, nullptr);
   EXPECT_EQ(a->parent.get(), parent.get());
-  dismantle(parent.get());
+  parent->dismantle();
 }
 
 TEST(VspriteTree, RemoveChildUnlinksAndClearsBothLinks) {
@@ -125,7 +119,7 @@ TEST(VspriteTree, RemoveChildOfAStrangerInvalidatesItButLeavesItLinked) {
   EXPECT_EQ(owner->firstChild.get(), stranger.get());
   ASSERT_EQ(root->dirtyCount, 4) << "the stranger's area must be recorded";
   EXPECT_EQ(std::vector<int32_t>(root->dirtyRects, root->dirtyRects + 4), (std::vector<int32_t>{2, 3, 6, 7}));
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST_F(StackMarginTest, StackedLinesGoBelowEachOtherInsideTheMargin) {
@@ -140,7 +134,7 @@ TEST_F(StackMarginTest, StackedLinesGoBelowEachOtherInsideTheMargin) {
   EXPECT_EQ(second->y, 10 << 15);
   EXPECT_EQ(box->width, 84);
   EXPECT_EQ(box->height, 22);
-  dismantle(box.get());
+  box->dismantle();
 }
 
 TEST_F(StackMarginTest, StackedCentredLinesAreCentredInTheWidthOfTheirTime) {
@@ -162,7 +156,7 @@ TEST_F(StackMarginTest, StackedCentredLinesAreCentredInTheWidthOfTheirTime) {
   Ref<Vsprite> narrow = sprite(79, 1);
   box->addStackedCentred(narrow);
   EXPECT_EQ(narrow->x, 0x14000) << "(84 - 79) / 2 = 2.5 pixels";
-  dismantle(box.get());
+  box->dismantle();
 }
 
 TEST(VspriteTree, CentringPlacesOnWholePixelsAndAcceptsNegativeOffsets) {
@@ -180,7 +174,7 @@ TEST(VspriteTree, CentringPlacesOnWholePixelsAndAcceptsNegativeOffsets) {
     EXPECT_EQ(child->x >> 15, c.expectX) << c.childW << "x" << c.childH << " in " << c.boxW << "x" << c.boxH;
     EXPECT_EQ(child->y >> 15, c.expectY) << c.childW << "x" << c.childH << " in " << c.boxW << "x" << c.boxH;
     EXPECT_EQ(child->x & 0x7FFF, 0);
-    dismantle(box.get());
+    box->dismantle();
   }
 }
 
@@ -268,7 +262,7 @@ TEST(VspriteBounds, HitTestIgnoresTheShadowWideningAndAsksChildren) {
   EXPECT_TRUE(group->hitTest(20, 21));
   EXPECT_FALSE(group->hitTest(0, 0));
   EXPECT_FALSE(group->hitTest(22, 20));
-  dismantle(group.get());
+  group->dismantle();
 }
 
 TEST(VspriteBounds, StateHashAddsTheLaidOutFieldsWithWrapping) {
@@ -298,7 +292,7 @@ TEST(VspriteLayout, ChildrenHangFromTheParentPointAndInheritItsScale) {
             (std::vector<int32_t>{6, 6, 10, 10}))
       << "the child at (1, 1) under a parent at (4, 4) with scale 2";
   EXPECT_EQ(child->drawScale, 0x10000);
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(VspriteLayout, OnlyAChangedSignatureReportsItsOldAndNewAreas) {
@@ -323,7 +317,7 @@ TEST(VspriteLayout, OnlyAChangedSignatureReportsItsOldAndNewAreas) {
   EXPECT_EQ(std::vector<int32_t>(root->dirtyRects, root->dirtyRects + root->dirtyCount),
             (std::vector<int32_t>{1, 1, 3, 3, 9, 11, 11, 13}))
       << "old area, then the new one (now shifted by the anchor)";
-  dismantle(root.get());
+  root->dismantle();
 }
 
 TEST(VspriteLayout, AGroupHasNoAreaButItsChildrenDo) {
@@ -342,7 +336,7 @@ TEST(VspriteLayout, AGroupHasNoAreaButItsChildrenDo) {
       << "only the child's area, at the group's point plus its own";
   EXPECT_EQ((std::vector<int32_t>{group->left, group->top, group->right, group->bottom}),
             (std::vector<int32_t>{0, 0, 0, 0}));
-  dismantle(root.get());
+  root->dismantle();
 }
 
 namespace {
@@ -479,7 +473,7 @@ TEST(VspriteDraw, ChildrenAreClippedToTheRectangleAndGroupsPassItOn) {
     for (int32_t px = 2; px < 10; ++px) expected[py * kSize + px] = half(expected[py * kSize + px]) + 0x7F;
   paint(expected, 2, 2, 3, 3, static_cast<int32_t>(0xFFFFFFFFu));  // the group's child, clipped to (2,2)
   expectPixels(pixels, expected, kSize);
-  dismantle(parent.get());
+  parent->dismantle();
 }
 
 TEST(VspriteTree, DescribeNamesTheImage) {
@@ -506,7 +500,7 @@ TEST(VspriteLayout, ARemovedSpriteIsPaintedOverAtTheNextFrame) {
   root->render();
   std::vector<int32_t> expected(kSize * kSize, kBackground | static_cast<int32_t>(0xFF000000u));
   expectPixels(root->frameBuffer, expected, kSize);
-  dismantle(group.get());
+  group->dismantle();
 }
 
 TEST(VspriteLayout, ASpritePutBackWhereItWasIsPaintedAgain) {
@@ -567,5 +561,5 @@ TEST_F(StackMarginTest, TextLinesAreStackedInTheDefaultFont) {
     EXPECT_EQ(p.line->x, p.x) << p.line->getText()->c_str();
     EXPECT_EQ(p.line->y, p.y) << p.line->getText()->c_str();
   }
-  dismantle(panel.get());
+  panel->dismantle();
 }

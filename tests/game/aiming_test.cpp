@@ -17,13 +17,13 @@ TEST_F(Aiming, TheCameraFollowsTheAimOnlyOnTheFifthStepOf128) {
   int32_t aim = g.aimAngle;
   Fixed cameraX = g.courseView->getWorldX();
   for (int step = 1; step <= 4; ++step) {
-    press(2);  // Right: with the help shown, the panel hands it on unchanged
+    press(kKeyRight);  // Right: with the help shown, the panel hands it on unchanged
     g.aimingStep();
     EXPECT_EQ(g.aimAngle, aim + 128 * step);
     EXPECT_EQ(g.courseView->getHeading(), heading) << "step " << step << ": 128 x " << step << " <= 512";
     EXPECT_EQ(g.courseView->getWorldX(), cameraX);
   }
-  press('6');
+  press(kKeypadRight);
   g.aimingStep();
   EXPECT_EQ(g.aimAngle, aim + 640);
   EXPECT_EQ(g.courseView->getHeading() & 0x7FFF, (aim + 640) & 0x7FFF) << "the fifth step turns the camera";
@@ -32,7 +32,7 @@ TEST_F(Aiming, TheCameraFollowsTheAimOnlyOnTheFifthStepOf128) {
   int64_t dx = g.courseView->getWorldX() - g.ballSprite->getWorldX();
   int64_t dz = g.courseView->getWorldZ() - g.ballSprite->getWorldZ();
   EXPECT_NEAR(fixedSqrt((dx * dx + dz * dz) >> 15), 371348, 371348 / 100);
-  press(1);
+  press(kKeyLeft);
   g.aimingStep();
   EXPECT_EQ(g.aimAngle, aim + 512) << "Left turns back";
 }
@@ -40,11 +40,11 @@ TEST_F(Aiming, TheCameraFollowsTheAimOnlyOnTheFifthStepOf128) {
 TEST_F(Aiming, TheAimMarkerRunsAlongTheTrueAimAtOnce) {
   startGame("marker");
   Golf& g = *game;
-  press('6');
+  press(kKeypadRight);
   g.frameTime = 16;
   g.aimingStep();
   EXPECT_EQ(g.aimMarkerRun, 16 * 303);
-  EXPECT_EQ(g.ballShadow->getImageIndex(), 11) << "the shadow shows as the ball";
+  EXPECT_EQ(g.ballShadow->getImageIndex(), golf_images::kBall) << "the shadow shows as the ball";
   EXPECT_EQ(g.ballShadow->getWorldX(), g.ballSprite->getWorldX() + fixedMul(16 * 303, fixedSin(g.aimAngle)));
   EXPECT_EQ(g.ballShadow->getWorldZ(), g.ballSprite->getWorldZ() - fixedMul(16 * 303, fixedCos(g.aimAngle)));
   g.aimMarkerRun = 163830;  // past its end: it starts again from the ball
@@ -59,28 +59,28 @@ TEST_F(Aiming, RaisingHasNoLimitLoweringStopsAtTheHeightOfTheLastAim) {
   Fixed floor = g.minCameraY;
   EXPECT_EQ(g.courseView->getWorldY(), floor);
   for (int i = 0; i < 3; ++i) {
-    press('2');
+    press(kKeypadUp);
     g.aimingStep();
   }
   EXPECT_EQ(g.courseView->getWorldY(), floor + 3 * 0x10000);
-  press('8');
+  press(kKeypadDown);
   g.aimingStep();
   EXPECT_EQ(g.courseView->getWorldY(), floor + 2 * 0x10000);
   for (int i = 0; i < 4; ++i) {
-    press('8');
+    press(kKeypadDown);
     g.aimingStep();
   }
   EXPECT_EQ(g.courseView->getWorldY(), floor) << "not below the floor";
   // With the help hidden, Up and Down move the camera instead of the highlight.
-  press('0');
+  press(kKeyHelpToggle);
   g.aimingStep();
   ASSERT_TRUE(g.overlaysHidden);
   EXPECT_FALSE(g.aimHelp->hasParent());
   EXPECT_FALSE(g.hudPanel->hasParent()) << "the HUD goes with the help";
-  press(3);
+  press(kKeyUp);
   g.aimingStep();
   EXPECT_EQ(g.courseView->getWorldY(), floor + 0x10000);
-  press(6);  // F2 shows the help again
+  press(kKeySecondSoft);  // F2 shows the help again
   g.aimingStep();
   EXPECT_FALSE(g.overlaysHidden);
   EXPECT_TRUE(g.aimHelp->hasParent());
@@ -105,7 +105,7 @@ TEST_F(Aiming, TheClubListPicksByDigitCancelsWithZeroAndConfirmsWithEscape) {
       {{4, 5}, 9, "Action takes the highlighted club"},
   };
   for (const Case& c : cases) {
-    press('1');  // opens the list, whose own loop reads the keys after it
+    press(kKeyClubList);  // opens the list, whose own loop reads the keys after it
     for (int32_t k : c.keys) press(k);
     g.aimingStep();
     EXPECT_EQ(g.clubIndex, c.club) << c.what;
@@ -152,19 +152,19 @@ TEST_F(Aiming, PuttsReadInFeetUnderAHundredFeet) {
 TEST_F(Aiming, EscapeOpensTheMenuAndTheMapComesAndGoes) {
   startGame("menu-map");
   Golf& g = *game;
-  press('7');
+  press(kKeyMap);
   g.aimingStep();
   EXPECT_EQ(g.state, StateMapView);
   EXPECT_TRUE(g.mapView->hasParent());
   EXPECT_FALSE(g.courseView->hasParent());
   EXPECT_TRUE(g.mapHelp->hasParent());
-  press('9');
+  press(kKeyMenu);
   g.mapViewStep();
   EXPECT_EQ(g.state, StateAiming);
   EXPECT_TRUE(g.courseView->hasParent());
   EXPECT_FALSE(g.mapView->hasParent());
   EXPECT_TRUE(g.aimHelp->hasParent());
-  press(7);
+  press(kKeyBack);
   g.aimingStep();
   EXPECT_EQ(g.state, StateMenu);
   EXPECT_FALSE(g.aimHelp->hasParent());
@@ -179,13 +179,13 @@ TEST_F(Aiming, TapsOnTheGolferSwingBesideTheBallTurn) {
   ASSERT_GT(g.ballSprite->left, 1);
   g.stylusX = 1;  // far left of the ball, off the help panel
   g.stylusY = g.getHeight() - 2;
-  press(5);
+  press(kKeyAction);
   g.aimingStep();
   EXPECT_EQ(g.aimAngle, aim - 128) << "left of the ball turns left";
   EXPECT_EQ(g.stylusX.load(), 0) << "the tap is used up";
   g.stylusX = g.getWidth() - 2;
   g.stylusY = g.getHeight() - 2;
-  press(5);
+  press(kKeyAction);
   g.aimingStep();
   EXPECT_EQ(g.aimAngle, aim) << "right of the ball turns right";
   // On the golfer (not on the help panel): the swing starts.
@@ -196,7 +196,7 @@ TEST_F(Aiming, TapsOnTheGolferSwingBesideTheBallTurn) {
   ASSERT_TRUE(gx < g.aimHelp->left || gy >= g.aimHelp->bottom);
   g.stylusX = gx;
   g.stylusY = gy;
-  press(5);
+  press(kKeyAction);
   g.aimingStep();
   EXPECT_EQ(g.state, StateSwingPower);
   EXPECT_TRUE(g.powerMeter->hasParent());

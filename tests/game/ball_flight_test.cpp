@@ -149,7 +149,7 @@ TEST_F(BallOutcome, LeavingTheCourseIsOutOfBoundsEvenInTheAirAndTheBallIsPlayedA
     EXPECT_EQ(g.messageText->getX() >> 15, (g.getWidth() - g.messageText->getWidth()) >> 1) << "centred";
     EXPECT_TRUE(g.mapView->hasParent());
     // A key leaves the map, and the message with it.
-    press(5);
+    press(kKeyAction);
     runUntil([&] { return g.state == StateAiming; });
     EXPECT_FALSE(g.messageText);
     EXPECT_TRUE(g.courseView->hasParent());

@@ -54,7 +54,7 @@ TEST_F(ClubChoice, SelectingShowsTheLabelAndTakesTheStance) {
   EXPECT_EQ(g.golfer->getImageIndex(), Golf::kMaleBaseFrame);
   g.selectClub(Golf::kPutter);
   EXPECT_EQ(shown(*g.hudClub), "PT-100");
-  EXPECT_EQ(g.golfer->getImageIndex(), Golf::kMaleBaseFrame + 17) << "the putting stance";
+  EXPECT_EQ(g.golfer->getImageIndex(), Golf::kMaleBaseFrame + Golf::kPuttStanceFrame) << "the putting stance";
   g.golferBaseFrame = Golf::kFemaleBaseFrame;
   g.selectClub(9);
   EXPECT_EQ(shown(*g.hudClub), "PW-60");

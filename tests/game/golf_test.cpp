@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "game_fixture.h"
 #include "runtime/device.h"
@@ -29,6 +32,46 @@ TEST(GolfResize, FirstSizeAtOnceLaterOnesAtTheNextFrame) {
   EXPECT_EQ(game->getHeight(), 300);
   EXPECT_EQ(game->frameBuffer.length, 200 * 300);
   EXPECT_FALSE(game->applyPendingSize()) << "nothing pending";
+}
+
+TEST(GolfResize, ASizePacksIntoOneValueAndBackWhole) {
+  struct Case {
+    int32_t w, h;
+  };
+  for (Case c : {Case{1, 1}, Case{240, 320}, Case{320, 240}, Case{4096, 2160}, Case{0x7FFFFFFF, 0x7FFFFFFF},
+                 Case{0, 128}, Case{128, 0}}) {
+    uint64_t packed = Golf::packSize(c.w, c.h);
+    EXPECT_EQ(Golf::packedWidth(packed), c.w) << c.w << " x " << c.h;
+    EXPECT_EQ(Golf::packedHeight(packed), c.h) << c.w << " x " << c.h;
+  }
+  EXPECT_NE(Golf::packSize(240, 320), Golf::packSize(320, 240));
+  EXPECT_EQ(Golf::packedWidth(0), 0) << "nothing asked yet reads as width 0";
+}
+
+// The window thread flips the window between portrait and landscape while
+// the game thread takes the sizes: it must only ever see one of the two
+// sizes asked for, never the width of one with the height of the other.
+TEST(GolfResizeThreads, TheGameThreadNeverTakesOneSizesWidthWithAnothersHeight) {
+  Ref<Golf> game = make<Golf>();
+  game->setSize(200, 300);
+  std::atomic<bool> done{false};
+  std::thread window([&] {
+    for (int i = 0; !done.load(); ++i) game->setSize(i & 1 ? 200 : 300, i & 1 ? 300 : 200);
+  });
+  int mixed = 0;
+  int resizes = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (resizes < 2000 && std::chrono::steady_clock::now() < deadline) {
+    if (!game->applyPendingSize()) continue;
+    ++resizes;
+    int32_t w = game->getWidth();
+    int32_t h = game->getHeight();
+    if (!((w == 200 && h == 300) || (w == 300 && h == 200))) ++mixed;
+  }
+  done.store(true);
+  window.join();
+  EXPECT_EQ(resizes, 2000) << "the window thread's sizes did not arrive";
+  EXPECT_EQ(mixed, 0) << "of " << resizes << " sizes taken";
 }
 
 // Stops the game after a number of paced frames.
@@ -84,6 +127,36 @@ using game_fixture::GameOnHole;
 using game_fixture::shown;
 
 class GolfOnHole : public GameOnHole {};
+
+// The sprites link parent and child both ways, so a tree that is not taken
+// apart keeps itself alive. After releaseScene every sprite the game keeps,
+// on the screen (the course view, the HUD) or off it (the card, the menus,
+// the map, the about panel), is held by nobody but the test, and so is the
+// game: nothing would outlive the last handle.
+TEST_F(GolfOnHole, ReleasingTheSceneLeavesNoSpriteHeldByAnother) {
+  startGame("release");
+  Golf& g = *game;
+  g.openMap(StateMapView);  // the map on the screen, the course view off it
+  struct Kept {
+    const char* name;
+    Ref<Vsprite> sprite;
+  };
+  Kept kept[] = {{"course view", g.courseView}, {"HUD", g.hudPanel},         {"scorecard", g.scorecard},
+                 {"game menu", g.gameMenu},     {"club list", g.clubList},   {"about panel", g.aboutPanel},
+                 {"map", g.mapView},            {"aim help", g.aimHelp},     {"power meter", g.powerMeter},
+                 {"ball", g.ballSprite},        {"map help", g.mapHelp},     {"wind arrow", g.windArrow}};
+  for (const Kept& k : kept) ASSERT_TRUE(k.sprite) << k.name;
+  ASSERT_TRUE(g.scorecard->getFirstChild()) << "the card has its lines while off the screen";
+  Ref<Golf> held = game;
+  g.releaseScene();
+  game = nullptr;
+  EXPECT_EQ(held->refCount, 1) << "a child still holds the game";
+  held = nullptr;  // the game goes, and its handles with it
+  for (const Kept& k : kept) {
+    EXPECT_EQ(k.sprite->refCount, 1) << k.name << " is still held by another sprite";
+    EXPECT_FALSE(k.sprite->getFirstChild()) << k.name << " still has children";
+  }
+}
 
 TEST_F(GolfOnHole, ResizingWhileAimingHidesThePanelsAndResizesTheViews) {
   startGame("resize");

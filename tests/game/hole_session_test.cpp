@@ -161,7 +161,7 @@ TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainF
     int32_t penaltyState;
   };
   const Case cases[] = {
-      {"water", 13, 163, 350, '9', StateWaterDrop},          // hole 14's pond, left of the line
+      {"water", 13, 163, 350, '9', StateWaterDrop},          // hole 14's pond, right of the line
       {"out-of-bounds", 0, -31, 316, '1', StateMapView},     // hole 1, 45 degrees left off the map
   };
   for (const Case& c : cases) {

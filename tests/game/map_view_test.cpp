@@ -14,7 +14,7 @@ class MapView : public GameOnHole {
  protected:
   // '7' on the aiming screen, as the player opens the map.
   void openFromAiming() {
-    press('7');
+    press(kKeyMap);
     game->aimingStep();
     ASSERT_EQ(game->state, StateMapView);
   }
@@ -65,7 +65,7 @@ TEST_F(MapView, FittedToBallAndPinWithin64PixelsAtMostTwoToOneAndBothOnScreen) {
       EXPECT_TRUE(sy >= 0 && sy < g.getHeight()) << c.what << ": y " << sy;
     }
     EXPECT_EQ(g.mapBall->getX(), c.ballX) << "the marker goes to the ball";
-    key('9');
+    key(kKeyMenu);
     ASSERT_EQ(g.state, StateAiming);
   }
   // Close together the cap decides: the box is 64 pixels, 320 / 64 = 5.0.
@@ -109,7 +109,7 @@ TEST_F(MapView, ZoomingInStopsPastEightOutStopsAtAnEighthAndNeverBelowMinZoom) {
   Fixed before = 0;
   for (int i = 0; i < 20; ++i) {
     before = g.mapView->getScale();
-    key('1');
+    key(kKeyZoomIn);
   }
   Fixed top = g.mapView->getScale();
   EXPECT_EQ(top, before) << "no more zooming in";
@@ -122,7 +122,7 @@ TEST_F(MapView, ZoomingInStopsPastEightOutStopsAtAnEighthAndNeverBelowMinZoom) {
   // 20480 is the 240 x 320 screen's own; with no floor the 0.125 limit decides.
   for (const Case& c : {Case{320 * 64}, Case{0}}) {
     g.minZoom = c.minZoom;
-    for (int i = 0; i < 40; ++i) key('3');
+    for (int i = 0; i < 40; ++i) key(kKeyZoomOut);
     Fixed bottom = g.mapView->getScale();
     if (c.minZoom > 0x1000) {
       EXPECT_EQ(bottom, c.minZoom) << "zooming out stops at the scale that fills the screen";
@@ -130,7 +130,7 @@ TEST_F(MapView, ZoomingInStopsPastEightOutStopsAtAnEighthAndNeverBelowMinZoom) {
       EXPECT_LE(bottom, 0x1000) << "zooming out is offered while above 0.125";
       EXPECT_GT(bottom, 0x1000 * 2 / 3) << "and stops at the first step below it";
     }
-    key('1');
+    key(kKeyZoomIn);
     EXPECT_GT(g.mapView->getScale(), bottom) << "and zooming in again works";
   }
 }
@@ -161,21 +161,21 @@ TEST_F(MapView, KeysPanHideTheHelpAndLeaveWhichDropsTheMessage) {
   ASSERT_TRUE(g.mapHelp->hasParent());
   g.mapView->setScale(0x10000);
   g.mapView->setPosition(-400, -400);
-  key('4');
+  key(kKeypadLeft);
   EXPECT_EQ(g.mapView->getX(), (-400 + 32) << 15) << "4 pans 32 pixels, the view moving left";
-  key('8');
+  key(kKeypadDown);
   EXPECT_EQ(g.mapView->getY(), (-400 - 32) << 15);
-  key(3);
+  key(kKeyUp);
   EXPECT_EQ(g.mapView->getY(), (-400 - 32) << 15) << "with the help shown Up moves its highlight";
-  key('0');
+  key(kKeyHelpToggle);
   EXPECT_EQ(g.overlaysHidden, 1);
   EXPECT_FALSE(g.mapHelp->hasParent());
   EXPECT_FALSE(g.hudPanel->hasParent());
-  key(3);
+  key(kKeyUp);
   EXPECT_EQ(g.mapView->getY(), -400 << 15) << "with the help hidden Up pans";
   EXPECT_EQ(g.state, StateMapView);
   EXPECT_TRUE(g.messageText && g.messageText->hasParent()) << "the message stays while the map is looked at";
-  key(5);
+  key(kKeyAction);
   EXPECT_EQ(g.state, StateAiming) << "Action leaves the map once the help is hidden";
   EXPECT_EQ(g.messageText.get(), nullptr);
   for (Vsprite* s = g.firstChild.get(); s; s = s->nextSibling.get()) {

@@ -136,7 +136,7 @@ TEST_F(Scoring, AfterHoleEighteenAKeyOtherThanAnArrowGoesToTheTitleAndTheMenu) {
   runUntil([&] { return ++frames == 10; });
   EXPECT_EQ(g.state, StateScorecard) << "arrows leave the card up";
   EXPECT_TRUE(g.scorecard->hasParent());
-  press(7);
+  press(kKeyBack);
   runUntil([&] { return g.state == StateMenu && g.gameMenu->hasParent(); });
   EXPECT_EQ(g.state, StateMenu);
   EXPECT_FALSE(g.scorecard->hasParent());
@@ -172,9 +172,9 @@ TEST_F(Scoring, HolingOutPlaysTheCuesInTurnShowsTheCardAndTheNextHoleHasANewBall
     std::vector<std::string> cues;
   };
   const Case cases[] = {
-      {"putt", StatePutt, Golf::kPutter, 1, 5, true, true, {"hit", "incup", "music"}},
+      {"putt", StatePutt, Golf::kPutter, 1, 8, true, true, {"hit", "incup", "music"}},
       {"chip", StateSwing, Golf::kPitchingWedge, 3, 10, true, false, {"swing", "hit", "incup", "music"}},
-      {"putt with the sound off", StatePutt, Golf::kPutter, 1, 5, false, true, {}},
+      {"putt with the sound off", StatePutt, Golf::kPutter, 1, 8, false, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shot);
@@ -182,7 +182,8 @@ TEST_F(Scoring, HolingOutPlaysTheCuesInTurnShowsTheCardAndTheNextHoleHasANewBall
     startRealHole(0);
     Golf& g = *game;
     g.soundOff = c.soundOn ? 0 : 1;
-    // Straight up the green to the pin, no wind.
+    // Straight up the green to the pin, no wind; the putt is firm enough to
+    // climb hole 1's green, which rises toward the back.
     Fixed px = g.pinSprite->getWorldX(), pz = g.pinSprite->getWorldZ();
     Fixed z = pz + (c.yards << 15);
     g.ballSprite->setWorldPosition(px, g.course->heightAt(px, z), z);
@@ -206,7 +207,7 @@ TEST_F(Scoring, HolingOutPlaysTheCuesInTurnShowsTheCardAndTheNextHoleHasANewBall
     EXPECT_EQ(shown(*g.cardTitle), "Double Eagle!");
     Ref<Vsprite> holedBall = g.ballSprite;
     EXPECT_FALSE(holedBall->hasParent());
-    press(5);
+    press(kKeyAction);
     runUntil([&] { return g.state == StateAiming; });
     EXPECT_NE(g.ballSprite.get(), holedBall.get()) << "a new ball at the next tee";
     EXPECT_TRUE(g.ballSprite->hasParent());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "course/vector.h"
+#include "engine/fake_device.h"
 #include "game_fixture.h"
 #include "swf/course_fixture.h"
 #include "swf/test_course.h"
@@ -18,7 +19,7 @@ class PowerMeter : public GameOnHole {
   // The swing key on the aiming screen; the meter takes its first step at once.
   void startSwing() {
     game->frameTime = 16;
-    press('5');
+    press(kKeypadAction);
     game->aimingStep();
   }
   void step(int32_t frameMs = 16) {
@@ -38,18 +39,22 @@ TEST_F(PowerMeter, AKeyStopsItWithTheAimAsItWas) {
   // The swing key's own wait restarts the frame clock, which stands still
   // here: that first step adds nothing, and so cannot stop the meter.
   EXPECT_EQ(g.swingPower, 0);
-  press('5');
+  press(kKeypadAction);
   step(0);
   EXPECT_EQ(g.state, StateSwingPower) << "a meter still at 0 does not stop";
   step();
-  EXPECT_EQ(g.powerMeter->getX() >> 15, 240 / 4 + 240 / 2 - 12);
-  EXPECT_EQ(g.powerMeter->getY() >> 15, 320 - 108);
+  // On a 240 x 320 screen the meter stands at (168, 212): three quarters
+  // across less 12, 108 up from the bottom.
+  EXPECT_EQ(g.powerMeter->getX() >> kFixedShift, 168);
+  EXPECT_EQ(g.powerMeter->getY() >> kFixedShift, 212);
   for (int i = 0; i < 9; ++i) step();  // 16 ms a frame, 3072 a millisecond
-  EXPECT_EQ(g.swingPower, 10 * kStepPower);
-  EXPECT_EQ(g.powerBar->getHeight(), (10 * kStepPower) >> 16);
-  EXPECT_EQ(g.powerBar->getY() >> 15, 100 - ((10 * kStepPower) >> 16));
-  step(200);  // a long frame counts as 50 ms
-  EXPECT_EQ(g.swingPower, 10 * kStepPower + ((50 << 11) + (50 << 10)));
+  // Ten frames: 10 x 49152 = 491520, 15 of the 200 power units; the bar of
+  // the 100-pixel meter is 491520 >> 16 = 7 pixels, standing on its bottom.
+  EXPECT_EQ(g.swingPower, 491520);
+  EXPECT_EQ(g.powerBar->getHeight(), 7);
+  EXPECT_EQ(g.powerBar->getY() >> kFixedShift, 93);
+  step(200);  // a long frame counts as 50 ms: 50 x 3072 = 153600 more
+  EXPECT_EQ(g.swingPower, 645120);
   int32_t before = g.swingPower;
   press(' ');
   step();
@@ -59,26 +64,38 @@ TEST_F(PowerMeter, AKeyStopsItWithTheAimAsItWas) {
   EXPECT_FALSE(g.powerMeter->hasParent());
 }
 
+// The slice of a meter left to run full comes from the clock's low 11 bits
+// when it stops, less 1024: from -1024 to +1023 angle units.
 TEST_F(PowerMeter, RunningFullGivesFullPowerAndASlice) {
-  startGame("meter-full");
-  Golf& g = *game;
-  int32_t aim = g.aimAngle;
-  startSwing();
-  int steps = 1;
-  while (g.state == StateSwingPower && steps < 1000) {
-    int32_t slice = (currentTimeMillis() & 0x7FF) - 1024;  // the quiet clock stands still here
-    step();
-    ++steps;
-    if (g.state != StateSwingPower) {
-      EXPECT_EQ(g.aimAngle, aim + slice);
+  struct Case {
+    int32_t clockMs;
+    int32_t slice;
+  };
+  // 0x12345 & 0x7FF = 0x345 = 837; 2047 is all eleven bits; 2048 none of them.
+  for (Case c : {Case{0x12345, -187}, Case{2047, 1023}, Case{2048, -1024}, Case{1024, 0}}) {
+    startGame("meter-full");
+    Golf& g = *game;
+    int32_t aim = g.aimAngle;
+    startSwing();
+    int steps = 1;
+    {
+      // A clock that stands at the case's time while the meter runs.
+      InstalledFakeDevice clock;
+      clock->now = c.clockMs;
+      while (g.state == StateSwingPower && steps < 1000) {
+        step();
+        ++steps;
+      }
     }
+    EXPECT_EQ(g.state, StateSwing);
+    EXPECT_EQ(g.aimAngle, aim + c.slice) << "at " << c.clockMs << " ms";
+    EXPECT_EQ(g.swingPower, kFullPower);
+    EXPECT_EQ(g.swingPower >> kFixedShift, 200);
+    // The swing key's step adds nothing; 0x640000 / 49152 = 133.3, so 134
+    // fill it, and one more stops it.
+    EXPECT_EQ(steps, 136);
+    TearDown();
   }
-  EXPECT_EQ(g.state, StateSwing);
-  EXPECT_EQ(g.swingPower, kFullPower);
-  EXPECT_EQ(g.swingPower >> 15, 200);
-  // The swing key's step adds nothing; 0x640000 / 49152 = 133.3, so 134
-  // fill it, and one more stops it.
-  EXPECT_EQ(steps, 136);
 }
 
 TEST_F(PowerMeter, ThePutterPuttsAndF2Cancels) {
@@ -87,7 +104,7 @@ TEST_F(PowerMeter, ThePutterPuttsAndF2Cancels) {
   g.selectClub(Golf::kPutter);
   startSwing();
   step();
-  press(6);
+  press(kKeySecondSoft);
   step();
   EXPECT_EQ(g.state, StateAiming) << "F2 cancels";
   EXPECT_FALSE(g.powerMeter->hasParent());
@@ -95,7 +112,7 @@ TEST_F(PowerMeter, ThePutterPuttsAndF2Cancels) {
   startSwing();
   EXPECT_EQ(g.swingPower, 0) << "a new swing starts from nothing";
   step();
-  press(10);
+  press(kKeyLineFeed);
   step();
   EXPECT_EQ(g.state, StatePutt);
 }
@@ -106,8 +123,8 @@ TEST_F(PowerMeter, AnF2QueuedWithTheSwingKeyCancelsForGood) {
   g.frameTime = 16;
   g.overlaysHidden = 1;  // straight to the table, no help panel
   g.hidePanel(g.aimHelp);
-  press('5');
-  press(6);
+  press(kKeypadAction);
+  press(kKeySecondSoft);
   g.aimingStep();
   EXPECT_EQ(g.state, StateAiming);
   EXPECT_FALSE(g.powerMeter->hasParent());
@@ -138,9 +155,10 @@ TEST_F(Launch, TheStrikeCountsAStrokeAndLaunchesByTheRangeRule) {
   EXPECT_EQ(g.strokes, 1);
   EXPECT_EQ(g.lastLie->x, g.ballSprite->getWorldX());
   EXPECT_EQ(g.lastLie->z, g.ballSprite->getWorldZ());
-  Fixed s = fixedMul(0x20000, 98418);
-  EXPECT_EQ(g.ballBody->wind->x, fixedMul(fixedSin(0x2000), s));
-  EXPECT_EQ(g.ballBody->wind->z, -fixedMul(fixedCos(0x2000), s));
+  // The push is three times the wind: 0x20000 x 98418 = 393672. A quarter
+  // turn's sine is 32767 and its cosine 1: 393659 to the east, 12 to the north.
+  EXPECT_EQ(g.ballBody->wind->x, 393659);
+  EXPECT_EQ(g.ballBody->wind->z, -12);
   // The same launch as the course's own shot tests make.
   Ref<Vphob> reference = make<Vphob>();
   course_fixture::launchShot(*reference, 4587240, 2912, 200, 0);
@@ -211,33 +229,12 @@ TEST_F(Launch, AFullSevenIronCarriesShortOfTheDragFreeRangeAndRunsFurtherOnTheFa
   EXPECT_EQ(g.ballShadow->getWorldY(), g.course->heightAt(g.ballSprite->getWorldX(), g.ballSprite->getWorldZ()));
   EXPECT_EQ(g.mapBall->getX(), g.ballSprite->getWorldX()) << "the map marker follows";
 
-  // Bit for bit the body's own flight, frame for frame, with the same rest rule.
-  Ref<Vphob> body = make<Vphob>();
-  body->setTerrain(g.course);
-  Fixed sx = kFairwayStartX << 15, sz = kFairwayStartZ << 15;
-  body->setPosition(sx, g.course->heightAt(sx, sz), sz);
-  course_fixture::launchShot(*body, 4587240, 2912, 200, 0);
-  Ref<Vector> toPin = make<Vector>();
-  Fixed restDistance = 0;
-  int restSteps = 0;
-  int frames = 0;
-  for (;;) {
-    body->step(16 << 5);
-    toPin->x = g.pinSprite->getWorldX() - body->position->x;
-    toPin->y = g.pinSprite->getWorldY() - body->position->y;
-    toPin->z = g.pinSprite->getWorldZ() - body->position->z;
-    Fixed u = toPin->approxLength();
-    if (u - restDistance >= 910 || restDistance - u >= 910) {
-      restSteps = 0;
-      restDistance = u;
-    } else if (++restSteps >= 30) {
-      break;
-    }
-    ++frames;
-  }
-  EXPECT_EQ(fairway.restX, body->position->x);
-  EXPECT_EQ(fairway.restZ, body->position->z);
-  EXPECT_EQ(fairway.frames, frames);
+  // Where and when the flight ends, as the body's arithmetic gives it bit for
+  // bit (recorded from that arithmetic: 463 frames of 16 ms, at rest 250
+  // yards from the map's left edge, 285 down it).
+  EXPECT_EQ(fairway.restX, 8191548);
+  EXPECT_EQ(fairway.restZ, 9352163);
+  EXPECT_EQ(fairway.frames, 463);
 }
 
 }  // namespace

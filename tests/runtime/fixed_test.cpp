@@ -59,6 +59,21 @@ TEST(Fixed, DivTruncatesTowardZero) {
   for (const Case& c : cases) EXPECT_EQ(fixedDiv(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 
+// 1.0 / x in Q15, truncated toward zero; what the pictures' and polygons'
+// steps and a vector's normalising scale are made of.
+TEST(Fixed, ReciprocalTruncatesTowardZero) {
+  struct Case {
+    Fixed x;
+    Fixed expected;
+  };
+  const Case cases[] = {
+      {0x8000, 0x8000},  {0x10000, 0x4000},   {0x4000, 0x10000}, {0x18000, 10922},
+      {-0x18000, -10922}, {1, 0x40000000},     {-1, -0x40000000}, {0x40000001, 0},
+      {0x20000000, 2},   {0x40000000, 1},     {0x7FFFFFFF, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fixedReciprocal(c.x), c.expected) << "1.0 / " << c.x;
+}
+
 struct AngleCase {
   int32_t angle;
   Fixed expected;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/viewport.h"
+#include "runtime/keys.h"
 #include "runtime/object.h"
 #include "shell/gamepad_input.h"
 #include "shell/gamepad_mapping.h"
@@ -153,16 +154,16 @@ TEST_F(Gamepads, SeveralPadsActAsOne) {
   send(axisEvent(2, SDL_CONTROLLER_AXIS_LEFTX, -30000));
   EXPECT_EQ(drain(*game).queued, (std::vector<int>{1, 1}));
   send(buttonEvent(1, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false));
-  EXPECT_TRUE(game->isKeyDown(1)) << "pad 2 still holds left";
+  EXPECT_TRUE(game->isKeyDown(kKeyLeft)) << "pad 2 still holds left";
   send(axisEvent(2, SDL_CONTROLLER_AXIS_LEFTX, -2000));
-  EXPECT_FALSE(game->isKeyDown(1));
+  EXPECT_FALSE(game->isKeyDown(kKeyLeft));
   // Both shoulders give '1': the club list stays held until the second is let go.
   send(buttonEvent(1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true));
   send(buttonEvent(1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
   send(buttonEvent(1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false));
-  EXPECT_TRUE(game->isKeyDown('1'));
+  EXPECT_TRUE(game->isKeyDown(kKeyClubList));
   send(buttonEvent(1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false));
-  EXPECT_FALSE(game->isKeyDown('1'));
+  EXPECT_FALSE(game->isKeyDown(kKeyClubList));
   EXPECT_EQ(drain(*game).queued, (std::vector<int>{'1', '1'}));
 }
 

@@ -285,12 +285,12 @@ TEST(ReplayRecorder, EveryTakeThatBringsInputIsOnDiskBeforeTheGameActsOnIt) {
   recorder.size(0, 0);  // a frame begins
   EXPECT_EQ(takesOnDisk(), 1);
   recorder.clock(100);
-  recorder.key(0, 0, 0);
+  recorder.key(kKeyNone, 0, 0);
   recorder.held(0);
   EXPECT_EQ(takesOnDisk(), 1) << "takes without input wait for the next frame";
-  recorder.key(5, 0, 0);
+  recorder.key(kKeyAction, 0, 0);
   EXPECT_EQ(takesOnDisk(), 5) << "a key";
-  recorder.key(0, 30, 200);
+  recorder.key(kKeyNone, 30, 200);
   EXPECT_EQ(takesOnDisk(), 6) << "a tap's position";
   recorder.held(uint64_t{1} << 2);
   EXPECT_EQ(takesOnDisk(), 7) << "a key held";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/viewport.h"
+#include "runtime/keys.h"
 #include "runtime/object.h"
 
 namespace {
@@ -121,12 +122,12 @@ TEST(SdlInput, TheTapsPositionIsStoredFirstInGamePixels) {
   router.deliver(eventFor(mouse(Step::MouseDown, 300, 200)), *game, kPlainLayout);
   EXPECT_EQ(game->stylusX.load(), 150);
   EXPECT_EQ(game->stylusY.load(), 100);
-  EXPECT_TRUE(game->isKeyDown(5));
+  EXPECT_TRUE(game->isKeyDown(kKeyAction));
   // A hi-DPI window of 400 x 300 coordinates over 800 x 600 pixels, at scale 2.
   router.deliver(eventFor(mouse(Step::MouseUp, 91, 45)), *game, WindowLayout{2, 400, 300, 800, 600});
   EXPECT_EQ(game->stylusX.load(), 91);
   EXPECT_EQ(game->stylusY.load(), 45);
-  EXPECT_FALSE(game->isKeyDown(5));
+  EXPECT_FALSE(game->isKeyDown(kKeyAction));
   router.deliver(eventFor(mouse(Step::MouseDown, 301, 7)), *game, WindowLayout{1, 480, 640, 480, 640});
   EXPECT_EQ(game->stylusX.load(), 301);
   EXPECT_EQ(game->stylusY.load(), 7);

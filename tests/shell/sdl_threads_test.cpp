@@ -8,6 +8,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -72,6 +73,29 @@ void pumpUntilTexture(SdlShell& shell, int w, int h) {
   }
 }
 
+// Runs the window loop until done() holds, for at most 20 s (a sanitized
+// build on a loaded machine is slow); whether it held. done() runs on the
+// window thread, between events.
+bool pumpUntil(SdlShell& shell, const std::function<bool()>& done) {
+  Uint32 end = SDL_GetTicks() + 20000;
+  SDL_Event event;
+  while (!done()) {
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), end)) return false;
+    if (SDL_WaitEventTimeout(&event, 5) && !shell.handle(event)) return false;
+  }
+  return true;
+}
+
+// Waits off the window thread until done() holds, for at most 20 s; whether it held.
+bool waitUntil(const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // Whether the window shows the menu: its panel, teal at half opacity over
 // the title gradient, in the middle of the 480 x 640 window. Window thread.
 bool menuShown(SdlShell& shell) {
@@ -96,8 +120,8 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1) << "the dummy-driver window did not open";
   EXPECT_EQ(shell.window().scale(), 2);
-  pump(shell, 200);
-  EXPECT_GT(shell.presentCount(), 0) << "the game's first frames never reached the window";
+  EXPECT_TRUE(pumpUntil(shell, [&] { return shell.presentCount() > 0; }))
+      << "the game's first frames never reached the window";
   EXPECT_EQ(shell.window().textureWidth(), 240);
   EXPECT_EQ(shell.window().textureHeight(), 320);
 
@@ -120,6 +144,8 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
     if (round % 5 == 4) SDL_SetWindowSize(shell.window().window(), 480, 640);
     pump(shell, 25);
   }
+  // Every event pushed is handled, the last tap among them.
+  ASSERT_TRUE(pumpUntil(shell, [] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0; }));
   EXPECT_EQ(shell.game().stylusX.load(), (300 + 19) / 2) << "the tap's position divided by the scale";
   EXPECT_EQ(shell.game().stylusY.load(), 100);
 
@@ -135,10 +161,11 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   EXPECT_FALSE(shell.game().isRunning());
 }
 
-// The real game on SDL's offscreen driver for 20 s of wall time while
-// another thread floods the event queue with keys, clicks, motion and
-// resizes; under ThreadSanitizer this is the race check of the whole shell.
-TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherThread) {
+// The real game on SDL's offscreen driver while another thread floods the
+// event queue with keys, clicks, motion and resizes, until the window thread
+// has handled 100000 of them; under ThreadSanitizer this is the race check of
+// the whole shell.
+TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // SDL's own software renderer on plain memory: the offscreen driver would
   // otherwise draw through Mesa, whose uninstrumented threads and JIT code
@@ -207,11 +234,15 @@ TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherT
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  constexpr long kFloodEvents = 100000;
+  // A bound only for a window thread that stops taking events.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  long handled = 0;
   SDL_Event event;
   bool open = true;
-  while (open && std::chrono::steady_clock::now() < end) {
+  while (open && handled < kFloodEvents && std::chrono::steady_clock::now() < end) {
     if (!SDL_WaitEventTimeout(&event, 5)) continue;
+    ++handled;
     if (event.type == resizeAsked) {
       SDL_SetWindowSize(shell.window().window(), event.user.code,
                         static_cast<int>(reinterpret_cast<intptr_t>(event.user.data1)));
@@ -223,7 +254,7 @@ TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherT
   flooding = false;
   flood.join();
   ASSERT_TRUE(open) << "the window closed under the flood";
-  EXPECT_GT(pushed, 10000) << "hardly a flood";
+  EXPECT_EQ(handled, kFloodEvents) << "the window thread stopped taking events; " << pushed << " were pushed";
   EXPECT_TRUE(shell.game().isRunning());
 
   // Afterwards it answers as ever: frames still reach the window, and a
@@ -256,13 +287,14 @@ TEST_F(SdlThreads, TheGamePlaysOnForTwentySecondsUnderAFloodOfEventsFromAnotherT
 TEST_F(SdlThreads, TheWindowShowsTheTitleGradientScaledTwice) {
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1);
-  pump(shell, 300);
   std::vector<uint32_t> shown;
   int w = 0, h = 0;
-  ASSERT_TRUE(shell.window().readBack(&shown, &w, &h)) << SDL_GetError();
-  ASSERT_EQ(w, 480);
-  ASSERT_EQ(h, 640);
-  EXPECT_EQ(shown[0] & 0xffffff, 0x005995u) << std::hex << shown[0];
+  // The first frames may still be on their way: the window shows the title
+  // gradient once its top-left pixel has the gradient's top colour.
+  ASSERT_TRUE(pumpUntil(shell, [&] {
+    return shell.window().readBack(&shown, &w, &h) && w == 480 && h == 640 && (shown[0] & 0xffffff) == 0x005995u;
+  })) << "the window never showed the title gradient: " << w << " x " << h << ", " << std::hex
+      << (shown.empty() ? 0u : shown[0]);
   // Nearest-neighbour doubling: each game row fills two window rows exactly.
   for (int y = 0; y < h; y += 2) ASSERT_EQ(shown[y * w], shown[(y + 1) * w]) << "rows " << y << " and " << y + 1;
   uint32_t bottom = shown[(h - 1) * w] & 0xffffff;
@@ -276,7 +308,6 @@ TEST_F(SdlThreads, TheWindowShowsTheTitleGradientScaledTwice) {
 TEST_F(SdlThreads, F11AndAltEnterSwitchFullscreenAndTheGameFollowsTheDesktop) {
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1);
-  pump(shell, 100);
   int desktopWidth = 0, desktopHeight = 0;
   {
     SDL_DisplayMode mode;
@@ -287,9 +318,8 @@ TEST_F(SdlThreads, F11AndAltEnterSwitchFullscreenAndTheGameFollowsTheDesktop) {
   SDL_Event f11 = keyEvent(SDL_KEYDOWN, SDLK_F11), f11Up = keyEvent(SDL_KEYUP, SDLK_F11);
   SDL_PushEvent(&f11);
   SDL_PushEvent(&f11Up);
-  pump(shell, 300);
+  EXPECT_TRUE(pumpUntil(shell, [&] { return shell.window().isFullscreen(); }));
   pumpUntilTexture(shell, desktopWidth / 2, desktopHeight / 2);
-  EXPECT_TRUE(shell.window().isFullscreen());
   EXPECT_EQ(shell.window().scale(), 2) << "the scale is decided once, at start";
   EXPECT_EQ(shell.window().textureWidth(), desktopWidth / 2);
   EXPECT_EQ(shell.window().textureHeight(), desktopHeight / 2);
@@ -298,11 +328,10 @@ TEST_F(SdlThreads, F11AndAltEnterSwitchFullscreenAndTheGameFollowsTheDesktop) {
   SDL_Event altEnterUp = keyEvent(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
   SDL_PushEvent(&altEnter);
   SDL_PushEvent(&altEnterUp);
-  pump(shell, 300);
   // (The dummy driver leaves the window at the desktop's size; a window
   // manager gives the old size back.)
-  EXPECT_FALSE(shell.window().isFullscreen());
-  EXPECT_FALSE(shell.game().isKeyDown(5)) << "Alt+Enter is not the action key";
+  EXPECT_TRUE(pumpUntil(shell, [&] { return !shell.window().isFullscreen(); })) << "Alt+Enter left it fullscreen";
+  EXPECT_FALSE(shell.game().isKeyDown(kKeyAction)) << "Alt+Enter is not the action key";
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -314,12 +343,12 @@ TEST_F(SdlThreads, FullscreenFromTheStart) {
   options.fullscreen = true;
   SdlShell shell;
   ASSERT_EQ(shell.start(options), -1);
-  pump(shell, 200);
   EXPECT_TRUE(shell.window().isFullscreen());
   SDL_DisplayMode mode;
   ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
   EXPECT_EQ(shell.window().layout().drawableWidth, mode.w);
-  EXPECT_EQ(shell.window().textureWidth(), shell.window().gameWidth());
+  EXPECT_TRUE(pumpUntil(shell, [&] { return shell.window().textureWidth() == shell.window().gameWidth(); }))
+      << "the game's frames never came at the fullscreen size: " << shell.window().textureWidth();
   EXPECT_EQ(shell.window().gameWidth(), mode.w / shell.window().scale());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -343,25 +372,40 @@ TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
   // The pad is announced and opened, and the game is past its loading screen
   // (which drops the keys typed meanwhile) and on the menu.
   // The game's scene belongs to the game thread: the window's pixels tell.
-  pump(shell, 50);
-  for (int i = 0; i < 100 && !menuShown(shell); ++i) pump(shell, 50);
-  pump(shell, 100);
-  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_NE(pad, nullptr) << "the shell did not open the plugged-in pad";
+  ASSERT_TRUE(pumpUntil(shell, [&] { return menuShown(shell); })) << "the menu never showed";
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+  ASSERT_TRUE(pumpUntil(shell, [&] { return SDL_JoystickFromInstanceID(id) != nullptr; }))
+      << "the shell did not open the plugged-in pad";
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(id);
 
-  // The stick held left through the real loop, whose waits end at each repeat.
-  bool heldWhilePushed = false, heldAfterCentre = true;
+  // The stick held left through the real loop, whose waits end at each
+  // repeat: held from the push on, through two repeated presses, let go at
+  // the centre. Each step waits for what the game sees, not for a time.
+  Golf& game = shell.game();
+  auto queued = [&] { return game.keyQueueWrite.load(); };
+  bool heldWhilePushed = false, repeated = false, heldThroughRepeats = false, letGo = false, pressedA = false,
+       taken = false;
   std::thread player([&] {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    SDL_Delay(700);
-    heldWhilePushed = shell.game().isKeyDown(1);
+    heldWhilePushed = waitUntil([&] { return game.isKeyDown(kKeyLeft); });
+    int32_t first = queued();
+    int presses = 0;
+    repeated = waitUntil([&] {
+      int32_t now = queued();
+      if (now != first) {
+        ++presses;
+        first = now;
+      }
+      return presses >= 2;
+    });
+    heldThroughRepeats = game.isKeyDown(kKeyLeft);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
-    SDL_Delay(100);
-    heldAfterCentre = shell.game().isKeyDown(1);
+    letGo = waitUntil([&] { return !game.isKeyDown(kKeyLeft); });
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
-    SDL_Delay(50);
+    pressedA = waitUntil([&] { return game.isKeyDown(kKeyAction); });
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
-    SDL_Delay(300);
+    // The game thread has taken every queued key, A's press the last.
+    taken = waitUntil([&] { return !game.isKeyDown(kKeyAction) && game.keyQueueRead.load() == queued(); });
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -369,7 +413,11 @@ TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
   EXPECT_EQ(shell.loop(), 0);
   player.join();
   EXPECT_TRUE(heldWhilePushed);
-  EXPECT_FALSE(heldAfterCentre);
+  EXPECT_TRUE(repeated) << "the held stick repeated no presses";
+  EXPECT_TRUE(heldThroughRepeats);
+  EXPECT_TRUE(letGo) << "the centred stick still holds left";
+  EXPECT_TRUE(pressedA);
+  EXPECT_TRUE(taken) << "the game never took A's press";
   // The menu takes the stick's lefts (they move nothing) and A chooses its
   // first item, "New game": the game has left the menu.
   EXPECT_NE(shell.game().state, StateMenu) << "A never reached the menu";

@@ -61,6 +61,9 @@ bool isText(int32_t p) { return r(p) > 0x70 && g(p) > 0x70 && b(p) > 0x70; }
 bool isSky(int32_t p) { return b(p) > r(p) + 0x60 && b(p) > g(p) + 0x20; }
 bool isGrass(int32_t p) { return g(p) > r(p) + 0x20 && g(p) > b(p) + 0x20; }
 bool isBlack(int32_t p) { return (p & 0xffffff) == 0; }
+// The meter's orange bar (0xFF8040) under its grey translucent segments: a
+// brown, where the segments over the grass stay grey or green.
+bool isMeterBar(int32_t p) { return r(p) > g(p) + 0x20 && r(p) > b(p) + 0x40; }
 // The panels' fill, teal (0x008080) at half opacity, over the colour behind it.
 int32_t panelOver(int32_t behind) {
   return (r(behind) / 2) << 16 | ((g(behind) + 0x80) / 2) << 8 | (b(behind) + 0x80) / 2;
@@ -291,10 +294,14 @@ TEST_F(RealWindow, KeysAClickAResizeScreenshotsASecondInstanceAndClosing) {
       << "the club list stayed open";
   EXPECT_FALSE(chosen.sameIn(tee, 4, 104, 150, 134)) << "the HUD's club line did not change";
 
-  // Enter starts the swing's power meter, Enter again stops it; the ball
-  // flies and stops, and the HUD's par line counts the second stroke.
+  // Enter starts the swing's power meter, Enter again stops it once its
+  // orange bar has risen a fifth of the way (20 of its 100 game rows, in the
+  // meter at the bottom right); the ball flies and stops, and the HUD's par
+  // line counts the second stroke.
   ASSERT_TRUE(keys("Return"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  Shot meter;
+  ASSERT_TRUE(waitFor(&meter, [](const Shot& s) { return s.count(336, 424, 384, 624, isMeterBar) >= 48 * 40; }))
+      << "the power meter never filled";
   ASSERT_TRUE(keys("Return"));
   Shot next;
   EXPECT_TRUE(waitFor(&next, [&](const Shot& s) {

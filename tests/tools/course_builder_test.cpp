@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "course/build_course.h"
 #include "course/course_source.h"
@@ -14,6 +15,8 @@
 #include "course/painting.h"
 #include "course/region_trace.h"
 #include "course/surface_code.h"
+#include "game/course_tables.h"
+#include "game/golf.h"
 #include "swf/course_fixture.h"
 
 namespace {
@@ -119,6 +122,7 @@ TEST(CurveFitTest, GentleBendsBecomeCurvesThatStayNearTheCorner) {
 // A small course: a fairway band, a green, a pond and a bunker on rough,
 // over a slope and a hill.
 const char* kSmallCourse = R"(heightstep 8
+greenstep 1
 base rough 12
 slope 0 500 0 0 6
 hill 300 150 40 2
@@ -126,6 +130,7 @@ fairway band 40 250 460 260 300 300 160
 water ellipse 120 250 30 20
 sand ellipse 340 200 10 8
 green ellipse 300 150 18 16
+contour slope 300 170 300 130 1
 tee rect 250 470 14 16
 hole 1 250 470 300 150
 )";
@@ -175,6 +180,31 @@ TEST_P(CourseSourceTest, ReadsBackAsPainted) {
   expectReadsBackAsPainted(text.str());
 }
 
+// The tees and pins a source marks (which the builder checks for their
+// surfaces) are the game's own: the same holes of the group, at the same
+// places as the game's hole table.
+TEST_P(CourseSourceTest, MarksTheGamesHolesAtTheGamesPlaces) {
+  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/assets/courses/" + GetParam() + ".course");
+  ASSERT_TRUE(in) << GetParam();
+  std::stringstream text;
+  text << in.rdbuf();
+  CourseSource source = parseCourseSource(text.str(), GetParam());
+  std::vector<int> expected, marked;
+  for (int32_t h = 0; h < Golf::kHoleCount; ++h) {
+    if (std::string(holeGroupName(h)->c_str()) == GetParam()) expected.push_back(h + 1);
+  }
+  for (const HoleMark& mark : source.holes) {
+    marked.push_back(mark.number);
+    if (mark.number < 1 || mark.number > Golf::kHoleCount) continue;
+    const HoleLayout& game = holeLayout(mark.number - 1);
+    EXPECT_EQ(mark.tee.x, game.teeX) << "hole " << mark.number;
+    EXPECT_EQ(mark.tee.z, game.teeZ) << "hole " << mark.number;
+    EXPECT_EQ(mark.pin.x, game.pinX) << "hole " << mark.number;
+    EXPECT_EQ(mark.pin.z, game.pinZ) << "hole " << mark.number;
+  }
+  EXPECT_EQ(marked, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Groups, CourseSourceTest,
                          ::testing::Values("holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
@@ -183,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, CourseSourceTest,
                            return name;
                          });
 
-TEST(BuildCourseTest, LevelsWaterBelowItsShoreAndKeepsKindsApart) {
+TEST(BuildCourseTest, LevelsWaterWithItsLowestShoreAndKeepsKindsApart) {
   CourseSource source = parseCourseSource(kSmallCourse, "test");
   Painting painting = paint(source);
   std::vector<int> heights = heightBytes(source, painting);
@@ -192,8 +222,8 @@ TEST(BuildCourseTest, LevelsWaterBelowItsShoreAndKeepsKindsApart) {
   EXPECT_EQ(painting.kindAt(300, 150), kGreen);
   EXPECT_EQ(painting.kindAt(255, 380), kFairway);
   EXPECT_EQ(at(100, 250), at(140, 250)) << "the pond lies level";
-  EXPECT_LT(at(120, 250), at(120, 225)) << "below the shore up the slope";
-  EXPECT_LE(at(120, 250), at(120, 275)) << "and not above the shore down the slope";
+  EXPECT_LE(at(120, 250), at(120, 225)) << "not above the shore up the slope";
+  EXPECT_EQ(at(120, 250), at(120, 272)) << "level with the shore down the slope, not sunk below it out of sight";
   EXPECT_GT(at(255, 200), at(255, 440)) << "the slope rises up the map";
 }
 
@@ -229,8 +259,57 @@ INSTANTIATE_TEST_SUITE_P(
                 "4", "not on a green"},
         Refusal{"TeeOffItsBox", "base rough 16\ngreen ellipse 100 100 15 15\nhole 1 300 300 100 100\n", "3",
                 "not on a tee box"},
+        // Hazards narrower than two yards that the 3 x 3 rule lets through,
+        // being joined to wider water or sand: a strip run off a pond, a
+        // sliver of sand left where the fairway was painted over it.
+        Refusal{"StripOffAPond", "base rough 16\nwater ellipse 100 100 20 20\nwater band 1.2 120 100 160 104\n", "3",
+                "water at (1"},
+        Refusal{"SliverOfSand", "base rough 16\nsand rect 100 100 20 20\nfairway rect 101 100 20 10\n", "2",
+                "sand at (90, 95) narrower than 2 yards for 10 pixels"},
+        // Pins on the crown: a flat green, and the top of a contoured one.
+        Refusal{"PinOnAFlatGreen", "base rough 16\ngreen ellipse 100 100 15 15\ntee rect 300 300 10 10\nhole 1 300 300 100 100\n",
+                "4", "highest point of its green"},
+        Refusal{"PinOnTheCrown",
+                "greenstep 1\nbase rough 16\ngreen ellipse 100 100 15 15\ncontour hill 100 100 8 1\n"
+                "tee rect 300 300 10 10\nhole 7 300 300 100 100\n",
+                "6", "hole 7: the pin stands on the highest point"},
+        Refusal{"UnknownContour", "base rough 16\ncontour bump 1 2 3\n", "2", "a contour is a hill, ridge or slope"},
         Refusal{"UnknownStatement", "base rough 16\n\nmountain 1 2 3\n", "3", "unknown statement"},
         Refusal{"BadNumber", "base rough 16\ngreen ellipse 100 x 15 15\n", "2", "not a number"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// Near misses of the refusals above, which must build: a strip two pixels
+// across, the nubs at the tips of small ellipses, a pin a few yards down
+// the side of a contoured green, or on a tilted one below its top edge.
+TEST(BuildCourseTest, BuildsWhatIsJustWideEnoughAndPinsBelowTheTop) {
+  const char* sources[] = {
+      "base rough 16\nwater ellipse 100 100 20 20\nwater rect 140 100 40 2\n",
+      "base rough 16\nsand rect 100 100 20 20\nfairway rect 102 100 20 10\n",
+      "base rough 16\nsand ellipse 100 100 2.5 4 30\nwater ellipse 200 200 3 2\nsand ellipse 300 300 6 2 -60\n",
+      "greenstep 1\nbase rough 16\ngreen ellipse 100 100 15 15\ncontour hill 100 100 30 1\n"
+      "tee rect 300 300 10 10\nhole 1 300 300 111 100\n",
+      "greenstep 2\nbase rough 16\ngreen ellipse 100 100 15 15\ncontour slope 100 115 100 85 1\n"
+      "tee rect 300 300 10 10\nhole 1 300 300 100 100\n",
+  };
+  for (const char* text : sources) {
+    SCOPED_TRACE(text);
+    EXPECT_NO_THROW(buildCourse(parseCourseSource(text, "src")));
+  }
+}
+
+// A contour shapes the green alone, at its full rise; the ground beside it
+// keeps the field's height.
+TEST(BuildCourseTest, ContoursShapeTheGreenOnly) {
+  CourseSource source = parseCourseSource(
+      "greenstep 1\nheightstep 8\nbase rough 16\ngreen ellipse 100 100 15 15\ncontour slope 100 115 100 85 2\n",
+      "src");
+  Painting painting = paint(source);
+  std::vector<int> heights = heightBytes(source, painting);
+  auto at = [&](int x, int z) { return heights[static_cast<size_t>(z * kMapSide + x)]; };
+  EXPECT_EQ(at(100, 112) + 16, at(100, 87)) << "two units from the low side of the green to the high side";
+  EXPECT_EQ(at(100, 100), 16 * 8 + 8) << "half of it in the middle, in steps of one byte";
+  EXPECT_EQ(at(100, 80), 16 * 8) << "beyond the green the contour does nothing";
+  EXPECT_EQ(at(100, 120), 16 * 8);
+}
 
 }  // namespace

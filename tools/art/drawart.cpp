@@ -2,14 +2,15 @@
 //
 //   drawart ASSETS_DIR OUT_DIR ICON.png TITLE_FONT.ttf
 //
-// OUT_DIR gets NN.png for images 0-58 and golf.manifest, one image a line
-// in the library's order: "path anchorX anchorY". The same sources always
+// OUT_DIR gets NN.png for every image and golf.manifest, one image a line
+// in the library's order (game/golf_images.h): "path anchorX anchorY". The same sources always
 // give the same bytes: nothing here reads the clock or a random source.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "canvas.h"
+#include "game/golf_images.h"
 #include "golfer_draw.h"
 #include "golfer_pose.h"
 #include "props.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
-constexpr int kGolferFrames = 23;   // address, 16 of the swing, putting stance, 5 of the putt
-constexpr int kFullSwingFrames = 17;
-constexpr int kImageCount = 13 + 2 * kGolferFrames;
+using golf_images::kFullSwingFrames;
+using golf_images::kGolferFrames;
 constexpr int kIconSize = 64;
 
 struct Output {
@@ -28,6 +28,11 @@ struct Output {
   std::string manifest;
   int next = 0;
 
+  // Stops the tool when the pictures drawn so far do not end where the
+  // game expects the next one.
+  void expectNext(int index, const char* what) {
+    if (next != index) fail(std::string("the library's order is off before ") + what);
+  }
   void add(Picture& picture) {
     quantiseToLibrary(picture.canvas);
     char name[16];
@@ -48,13 +53,20 @@ int main(int argc, char** argv) {
   out.dir = argv[2];
 
   Picture title = drawTitle(argv[4]);
+  out.expectNext(golf_images::kTitle, "the title");
   out.add(title);
-  for (int kind = 1; kind <= 7; ++kind) {
+  out.expectNext(golf_images::kFirstTexture, "the textures");
+  for (int kind = 1; kind <= golf_images::kTextureCount; ++kind) {
     Picture texture{drawTexture(kind, assets + "/textures.txt"), 0, 0};
     out.add(texture);
   }
   Picture props[] = {drawFlag(), drawTree(), drawBag(), drawBall(), drawBallShadow()};
-  for (Picture& p : props) out.add(p);
+  const int propIndex[] = {golf_images::kFlag, golf_images::kTree, golf_images::kBag, golf_images::kBall,
+                           golf_images::kBallShadow};
+  for (int i = 0; i < 5; ++i) {
+    out.expectNext(propIndex[i], "a prop");
+    out.add(props[i]);
+  }
 
   Swing swing = Swing::load(assets + "/swing.txt");
   if (swing.frames.size() != kGolferFrames) fail("swing.txt must hold 23 frames");
@@ -63,6 +75,7 @@ int main(int argc, char** argv) {
     if (putt != (i >= kFullSwingFrames)) fail("swing.txt: 17 full-swing frames, then 6 putting frames");
   }
   for (const char* who : {"male", "female"}) {
+    out.expectNext(who[0] == 'm' ? golf_images::kMaleGolfer : golf_images::kFemaleGolfer, who);
     Build build = Build::load(assets + "/" + who + ".txt");
     for (size_t i = 0; i < swing.frames.size(); ++i) {
       const Pose& pose = swing.frames[i];
@@ -78,7 +91,7 @@ int main(int argc, char** argv) {
       out.add(frame);
     }
   }
-  if (out.next != kImageCount) fail("the library must hold 59 images");
+  out.expectNext(golf_images::kCount, "the end");
 
   std::string manifestPath = out.dir + "/golf.manifest";
   FILE* f = std::fopen(manifestPath.c_str(), "wb");

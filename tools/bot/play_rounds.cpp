@@ -1,4 +1,4 @@
-// play_rounds.cpp -- plays rounds with the round bot on the headless runner and prints each round's card, wall time and peak RSS.
+// play_rounds.cpp -- plays rounds with the round bot on the headless runner and prints each round's card, wall time and peak RSS, and each hole's average over the rounds.
 //
 // play_rounds [--rounds N] [--female] [--data DIR] [--save DIR] [--size WxH] [--shots]
 // [--no-wind-allowance]
@@ -9,6 +9,7 @@
 // was played to the title, 1 when the bot gave up, 2 on a bad argument.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "bot/round_bot.h"
+#include "game/course_tables.h"
 #include "shell/folders.h"
 
 namespace {
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   RoundBot::Options options;
   std::string dataDir, saveDir;
   bool shots = false;
+  // Per hole over all rounds: strokes summed, the worst, and how many rounds.
+  int32_t holeSum[Golf::kHoleCount] = {}, holeWorst[Golf::kHoleCount] = {}, holeRounds[Golf::kHoleCount] = {};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
@@ -86,6 +90,10 @@ int main(int argc, char** argv) {
     RoundBot bot(runner, options);
     bot.onHoleEnd = [&](const BotHole& h) {
       if (shots) std::printf("hole %d, par %d: %d strokes\n%s", h.hole, h.par, h.strokes, h.log.c_str());
+      size_t i = static_cast<size_t>(h.hole - 1);
+      holeSum[i] += h.strokes;
+      holeWorst[i] = std::max(holeWorst[i], h.strokes);
+      holeRounds[i] += 1;
     };
     bot.onRoundEnd = [&](int32_t round) {
       const BotRound& r = bot.rounds()[static_cast<size_t>(round - 1)];
@@ -109,6 +117,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "play_rounds: the game stopped before the rounds were played\n");
       failed = 1;
     }
+  }
+  if (options.rounds > 1 && holeRounds[0] > 0) {
+    // Each hole's average and worst over the rounds, and the round's average.
+    std::printf("per hole over %d rounds (%s golfer)\n| hole | par | average | over | worst |\n|---|---|---|---|---|\n",
+                holeRounds[0], options.female ? "female" : "male");
+    double total = 0;
+    int32_t par = 0;
+    for (int32_t i = 0; i < Golf::kHoleCount; ++i) {
+      if (holeRounds[i] == 0) continue;
+      double average = static_cast<double>(holeSum[i]) / holeRounds[i];
+      total += average;
+      par += holePar(i);
+      std::printf("| %d | %d | %.2f | %+.2f | %d |\n", i + 1, holePar(i), average, average - holePar(i), holeWorst[i]);
+    }
+    std::printf("| round | %d | %.2f | %+.2f | |\n", par, total, total - par);
   }
   return failed;
 }

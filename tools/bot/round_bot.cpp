@@ -7,14 +7,20 @@
 #include <cstdlib>
 
 #include "game/course_tables.h"
+#include "runtime/keys.h"
 
 namespace {
+
+// The text that presses the game key code n times, as the player types it.
+std::string keys(int32_t code, int32_t n = 1) { return std::string(static_cast<size_t>(n), static_cast<char>(code)); }
 
 // The meter fills at 3072 a millisecond, 0x640000 being full power (200).
 constexpr int32_t kMeterPerMs = 3072;
 constexpr int32_t kPowerUnit = 0x8000;  // one unit of the 0-200 power
 constexpr int32_t kFullPower = 200;
 constexpr double kWorldPerYard = 32766.0;
+// How far past the cup a putt is struck to roll.
+constexpr double kPuttPastYards = 0.3;
 // A hole the bot has not holed after this many shots is one it cannot play.
 constexpr int32_t kGiveUpShots = 40;
 constexpr int32_t kAimStep = 128;  // angle units a Left or Right key turns
@@ -128,9 +134,9 @@ RoundBot::RoundBot(HeadlessRunner& runner, Options options) : runner_(runner), o
   runner_.headlessDevice().onCue = [this](const std::string& cue) { hole_.cues.push_back(cue); };
 }
 
-void RoundBot::send(HeadlessRunner& r, const std::string& keys) {
-  if (onKeys) onKeys(r.nowMs(), keys);
-  r.type(keys);
+void RoundBot::send(HeadlessRunner& r, const std::string& text) {
+  if (onKeys) onKeys(r.nowMs(), text);
+  r.type(text);
 }
 
 void RoundBot::fail(HeadlessRunner& r, const std::string& why) {
@@ -158,11 +164,11 @@ void RoundBot::frame(HeadlessRunner& r) {
       if (!aimingShown) break;
       if (turnsLeft_ != 0) {
         int32_t n = std::min(std::abs(turnsLeft_), kTurnsPerFrame);
-        send(r, std::string(n, turnsLeft_ > 0 ? '6' : '4'));
+        send(r, keys(turnsLeft_ > 0 ? kKeypadRight : kKeypadLeft, n));
         turnsLeft_ += turnsLeft_ > 0 ? -n : n;
         break;
       }
-      send(r, "5");
+      send(r, keys(kKeypadAction));
       meterStartMs_ = -1;
       phase_ = WaitMeter;
       break;
@@ -190,7 +196,7 @@ void RoundBot::frame(HeadlessRunner& r) {
       double missNow = std::fabs(runYards(club_, powerNow) - targetYards_);
       double missNext = std::fabs(runYards(club_, powerNext) - targetYards_);
       if (powerNow >= kFullPower || missNow <= missNext) {
-        send(r, "5");
+        send(r, keys(kKeypadAction));
         char power[32];
         std::snprintf(power, sizeof power, ", power %d\n", powerNow);
         hole_.shots += 1;
@@ -214,11 +220,11 @@ void RoundBot::frame(HeadlessRunner& r) {
         if (rounds_.empty()) rounds_.emplace_back();
         rounds_.back().holes.push_back(hole_);
         if (onHoleEnd) onHoleEnd(hole_);
-        send(r, "5");  // any key but an arrow leaves the card
+        send(r, keys(kKeypadAction));  // any key but an arrow leaves the card
         phase_ = LeavingCard;
       } else if (g.state == StateMapView) {
         // Out of bounds: the map with its message, until a key.
-        send(r, "9");
+        send(r, keys(kKeyMenu));
       } else if (aimingShown && leftAiming_) {
         if (hole_.shots >= kGiveUpShots) {
           fail(r, "hole " + shown(g.hudHole.get()) + " not holed in " + std::to_string(hole_.shots) + " shots:\n" +
@@ -313,7 +319,11 @@ void RoundBot::planShot(HeadlessRunner& r) {
     target = yardsBetween(bx, bz, ax, az);
   }
   club_ = club;
-  targetYards_ = target;
+  // A putt is struck to finish a little past the cup, never short of it:
+  // one that reaches the cup slowly drops, one that stops short never does,
+  // and the meter's frames give the putter's roll only in steps of about
+  // half a yard.
+  targetYards_ = club == Golf::kPutter ? target + kPuttPastYards : target;
   shotFromX_ = bx;
   shotFromZ_ = bz;
   shotToX_ = target == toPin ? px : static_cast<double>(layout.aimX) * 32768;

@@ -69,7 +69,7 @@ class RoundBot {
   void menuFrame(HeadlessRunner& r);
   void planShot(HeadlessRunner& r);
   void fail(HeadlessRunner& r, const std::string& why);
-  void send(HeadlessRunner& r, const std::string& keys);
+  void send(HeadlessRunner& r, const std::string& text);
 
   HeadlessRunner& runner_;
   Options options_;

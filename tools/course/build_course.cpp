@@ -7,6 +7,7 @@
 #include "course/painting.h"
 #include "course/readback_check.h"
 #include "course/region_trace.h"
+#include "course/surface_code.h"
 #include "swf/swf_writer.h"
 
 namespace course_builder {
@@ -23,10 +24,12 @@ constexpr int kNearMisread = 6;
 BuiltCourse buildCourse(const CourseSource& source) {
   Painting painting = paint(source);
   checkPaintedPieces(source, painting);
+  checkHazardWidths(source, painting);
   checkHoles(source, painting);
   BuiltCourse built;
   built.fills = makeFillMap(painting, heightBytes(source, painting));
   checkFills(source, built.fills);
+  checkPinsBelowTop(source, painting, built.fills);
 
   // Simplified runs that meet at a junction at a shallow angle can cross
   // each other; the reader then keeps the wrong fill along a row. Each round
@@ -35,6 +38,7 @@ BuiltCourse buildCourse(const CourseSource& source) {
   std::vector<BorderRun> runs = traceBorders(built.fills.fill, kMapSide);
   std::vector<char> exact(runs.size(), 0);
   std::vector<int> misread;
+  std::vector<NarrowRun> hairline;
   for (int round = 0; round < kReadBackRounds; ++round) {
     swf::Shape shape;
     shape.fills = built.fills.colours;
@@ -48,7 +52,12 @@ BuiltCourse buildCourse(const CourseSource& source) {
     swf::Movie movie(swf::Rect{0, side, 0, side});
     movie.addShape(shape);
     built.bytes = movie.bytes();
-    misread = misreadPixels(built.bytes, built.fills);
+    ReadBack read = readBack(built.bytes, built.fills);
+    misread = read.misread;
+    hairline = read.hairlines;
+    // A hairline the game reads comes of borders simplified off the pixel
+    // edges: the runs near it are written exactly, as for a misread pixel.
+    for (const NarrowRun& run : hairline) misread.insert(misread.end(), run.pixels.begin(), run.pixels.end());
     if (misread.empty()) break;
     for (int pixel : misread) {
       int x = pixel % kMapSide, z = pixel / kMapSide;
@@ -64,6 +73,13 @@ BuiltCourse buildCourse(const CourseSource& source) {
         }
       }
     }
+  }
+  if (!hairline.empty()) {
+    int pixel = hairline[0].pixels[0];
+    int fill = built.fills.fill[static_cast<size_t>(pixel)];
+    throw SourceError(source.where(built.fills.firstLine[static_cast<size_t>(fill)]) + "the borders round (" +
+                      std::to_string(pixel % kMapSide) + ", " + std::to_string(pixel / kMapSide) + ") read back as " +
+                      kindName(hairline[0].kind) + " narrower than " + std::to_string(kNarrowestHazard) + " yards");
   }
   if (!misread.empty()) {
     int pixel = misread[0];

@@ -1,8 +1,10 @@
-// course_checks.cpp -- refuses thin regions, an overfull palette and pins or tees off their surfaces, with the source line to blame.
+// course_checks.cpp -- refuses thin regions, hairline hazards, an overfull palette, pins on their green's crown and pins or tees off their surfaces, with the source line to blame.
 #include "course/course_checks.h"
 
 #include <string>
 
+#include "course/hazard_width.h"
+#include "course/height_field.h"
 #include "course/surface_code.h"
 
 namespace course_builder {
@@ -46,6 +48,35 @@ void checkFills(const CourseSource& source, const FillMap& fills) {
     int fill = fills.fill[static_cast<size_t>(pixel)];
     throw SourceError(source.where(fills.firstLine[static_cast<size_t>(fill)]) + "a height step of " +
                       kindName(fills.kind[static_cast<size_t>(fill)]) + " at " + at(pixel) + " is too thin for the map's grid");
+  }
+}
+
+void checkHazardWidths(const CourseSource& source, const Painting& painting) {
+  std::string messages;
+  for (const NarrowRun& run : narrowHazardRuns(painting.kind)) {
+    size_t pixel = static_cast<size_t>(run.pixels[0]);
+    if (!messages.empty()) messages += "\n";
+    messages += source.where(painting.line[pixel]) + "this leaves " + kindName(run.kind) + " at " +
+                at(static_cast<int>(pixel)) + " narrower than " + std::to_string(kNarrowestHazard) + " yards for " +
+                std::to_string(run.size) + " pixels";
+  }
+  if (!messages.empty()) throw SourceError(messages);
+}
+
+void checkPinsBelowTop(const CourseSource& source, const Painting& painting, const FillMap& fills) {
+  std::vector<int> piece;
+  connectedPieces(painting.kind, piece);
+  auto heightAt = [&](size_t i) { return fills.height[static_cast<size_t>(fills.fill[i])]; };
+  for (const HoleMark& hole : source.holes) {
+    size_t pin = static_cast<size_t>(static_cast<int>(hole.pin.z) * kMapSide + static_cast<int>(hole.pin.x));
+    int green = piece[pin];
+    int pinHeight = heightAt(pin);
+    bool higher = false;
+    for (size_t i = 0; i < piece.size() && !higher; ++i) higher = piece[i] == green && heightAt(i) > pinHeight;
+    if (!higher) {
+      throw SourceError(source.where(hole.line) + "hole " + std::to_string(hole.number) +
+                        ": the pin stands on the highest point of its green (every putt would climb to it)");
+    }
   }
 }
 

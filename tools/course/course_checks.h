@@ -20,6 +20,14 @@ void checkPaintedPieces(const CourseSource& source, const Painting& painting);
 // one height step still too thin after folding.
 void checkFills(const CourseSource& source, const FillMap& fills);
 
+// Throws SourceError when water or sand runs, for three pixels or more,
+// narrower than kNarrowestHazard, naming the line that painted it.
+void checkHazardWidths(const CourseSource& source, const Painting& painting);
+
+// Throws SourceError for a pin at the highest point of its green (every putt
+// would climb to it), naming the hole's line.
+void checkPinsBelowTop(const CourseSource& source, const Painting& painting, const FillMap& fills);
+
 // Throws SourceError for a pin off the putting surface, a tee off its tee
 // box, or either off the map.
 void checkHoles(const CourseSource& source, const Painting& painting);

@@ -120,22 +120,38 @@ CourseSource parseCourseSource(const std::string& text, const std::string& name)
       in.end();
       if (step < 1 || step > 64 || step != static_cast<int>(step)) in.fail("the height step is a whole 1-64");
       source.heightStep = static_cast<int>(step);
-    } else if (verb == "hill" || verb == "ridge" || verb == "slope") {
+    } else if (verb == "greenstep") {
+      double step = in.number("height bytes per step on greens");
+      in.end();
+      if (step < 1 || step > 64 || step != static_cast<int>(step)) in.fail("the green's height step is a whole 1-64");
+      source.greenStep = static_cast<int>(step);
+    } else if (verb == "hill" || verb == "ridge" || verb == "slope" || verb == "contour") {
       HeightFeature f;
       f.line = line;
-      f.a = in.point();
-      if (verb == "hill") {
+      std::vector<std::string> featureWords = words;
+      if (verb == "contour") {
+        // contour hill|ridge|slope ...: the same feature, on greens only.
+        f.contour = true;
+        if (words.size() < 2 || (words[1] != "hill" && words[1] != "ridge" && words[1] != "slope")) {
+          in.fail("a contour is a hill, ridge or slope");
+        }
+        featureWords.erase(featureWords.begin());
+      }
+      LineReader fin(source, line, featureWords);
+      const std::string& form = featureWords[0];
+      f.a = fin.point();
+      if (form == "hill") {
         f.form = HeightFeature::kHill;
       } else {
-        f.form = verb == "ridge" ? HeightFeature::kRidge : HeightFeature::kSlope;
-        f.b = in.point();
+        f.form = form == "ridge" ? HeightFeature::kRidge : HeightFeature::kSlope;
+        f.b = fin.point();
       }
       if (f.form != HeightFeature::kSlope) {
-        f.radius = in.number("radius");
-        if (f.radius <= 0) in.fail("the radius must be positive");
+        f.radius = fin.number("radius");
+        if (f.radius <= 0) fin.fail("the radius must be positive");
       }
-      f.rise = in.number("rise");
-      in.end();
+      f.rise = fin.number("rise");
+      fin.end();
       source.heights.push_back(f);
     } else if (verb == "hole") {
       HoleMark hole;

@@ -47,6 +47,9 @@ struct HeightFeature {
   Form form = kHill;
   Point a, b;
   double radius = 0, rise = 0;
+  // A contour shapes putting surfaces only, at its full rise: the borrow of
+  // a green, which the levelling of greens would otherwise take away.
+  bool contour = false;
   int line = 0;
 };
 
@@ -62,6 +65,7 @@ struct CourseSource {
   double baseHeight = 16;    // units
   int baseLine = 0;
   int heightStep = 4;        // height bytes per step of the drawn heights
+  int greenStep = 0;         // the same on greens; 0 while it follows heightStep
   std::vector<PaintedShape> shapes;
   std::vector<HeightFeature> heights;
   std::vector<HoleMark> holes;

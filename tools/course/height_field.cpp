@@ -1,4 +1,4 @@
-// height_field.cpp -- evaluates the hills, ridges and slopes, levels water, sand and tees, and quantises heights to steps.
+// height_field.cpp -- evaluates the hills, ridges, slopes and green contours, levels water, sand and tees, raises trees, and quantises heights to steps.
 #include "course/height_field.h"
 
 #include <algorithm>
@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kSandSunk = 0.4;
 constexpr double kGreenSlopeKept = 0.2;
+// Trees stand on banks: a ball that runs into them kicks away or stops on
+// the slope, and one that lands among them stays in the deep rough.
+constexpr double kTreesRaised = 1.5;
 
 double segmentDistance(double px, double pz, const Point& a, const Point& b, double* along) {
   double dx = b.x - a.x, dz = b.z - a.z;
@@ -22,32 +25,42 @@ double segmentDistance(double px, double pz, const Point& a, const Point& b, dou
   return std::hypot(a.x + t * dx - px, a.z + t * dz - pz);
 }
 
+double featureHeight(const HeightFeature& f, double x, double z) {
+  switch (f.form) {
+    case HeightFeature::kHill: {
+      double d = std::hypot(x - f.a.x, z - f.a.z) / f.radius;
+      return f.rise * std::exp(-d * d);
+    }
+    case HeightFeature::kRidge: {
+      double d = segmentDistance(x, z, f.a, f.b, nullptr) / f.radius;
+      return f.rise * std::exp(-d * d);
+    }
+    case HeightFeature::kSlope: {
+      double t = 0;
+      double dx = f.b.x - f.a.x, dz = f.b.z - f.a.z;
+      double len2 = dx * dx + dz * dz;
+      if (len2 > 0) t = std::clamp(((x - f.a.x) * dx + (z - f.a.z) * dz) / len2, 0.0, 1.0);
+      // Eased at both ends so that the slope does not start with a kink.
+      return f.rise * t * t * (3 - 2 * t);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 double fieldHeight(const CourseSource& source, double x, double z) {
   double h = source.baseHeight;
   for (const HeightFeature& f : source.heights) {
-    switch (f.form) {
-      case HeightFeature::kHill: {
-        double d = std::hypot(x - f.a.x, z - f.a.z) / f.radius;
-        h += f.rise * std::exp(-d * d);
-        break;
-      }
-      case HeightFeature::kRidge: {
-        double d = segmentDistance(x, z, f.a, f.b, nullptr) / f.radius;
-        h += f.rise * std::exp(-d * d);
-        break;
-      }
-      case HeightFeature::kSlope: {
-        double t = 0;
-        double dx = f.b.x - f.a.x, dz = f.b.z - f.a.z;
-        double len2 = dx * dx + dz * dz;
-        if (len2 > 0) t = std::clamp(((x - f.a.x) * dx + (z - f.a.z) * dz) / len2, 0.0, 1.0);
-        // Eased at both ends so that the slope does not start with a kink.
-        h += f.rise * t * t * (3 - 2 * t);
-        break;
-      }
-    }
+    if (!f.contour) h += featureHeight(f, x, z);
+  }
+  return h;
+}
+
+double contourHeight(const CourseSource& source, double x, double z) {
+  double h = 0;
+  for (const HeightFeature& f : source.heights) {
+    if (f.contour) h += featureHeight(f, x, z);
   }
   return h;
 }
@@ -108,15 +121,24 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
     double mean = sum[p] / count[p];
     double units = h[i];
     switch (painting.kind[i]) {
-      case kWater: break;  // below
+      case kWater: break;  // levelled below, from the lowest ground
       case kTee: units = mean; break;
-      case kGreen: units = mean + (h[i] - mean) * kGreenSlopeKept; break;
+      case kGreen:
+        units = mean + (h[i] - mean) * kGreenSlopeKept +
+                contourHeight(source, static_cast<double>(i % kMapSide) + 0.5, static_cast<double>(i / kMapSide) + 0.5);
+        break;
       case kSand: units = h[i] - kSandSunk; break;
+      case kDeepRough: units = h[i] + kTreesRaised; break;
       default: break;
     }
-    // Water lies one whole step below the lowest of the ground it covers.
-    bytes[i] = painting.kind[i] == kWater ? std::max(source.heightStep, quantise(lowest[p], source.heightStep) - source.heightStep)
-                                          : quantise(units, source.heightStep);
+    // Water lies level at the step of the lowest of the ground it covers,
+    // its surface at its lowest bank: a pond sunk a whole step (a yard or
+    // more) below that hides behind its banks from a player's eye.
+    if (painting.kind[i] == kWater) {
+      bytes[i] = quantise(lowest[p], source.heightStep);
+    } else {
+      bytes[i] = quantise(units, painting.kind[i] == kGreen && source.greenStep ? source.greenStep : source.heightStep);
+    }
   }
   return bytes;
 }

@@ -12,10 +12,14 @@ namespace course_builder {
 // base height and the source's height features alone.
 double fieldHeight(const CourseSource& source, double x, double z);
 
+// The contours' share of a green's height at a point, in units.
+double contourHeight(const CourseSource& source, double x, double z);
+
 // The height byte (1-255) of every pixel, quantised to the source's height
-// step: water lies level a step below the lowest ground it covers, sand a little
-// below the ground around it, tees level, and greens keep only a fifth of the
-// slope beneath them, so that putting stays gentle.
+// step: water lies level at the step of the lowest ground it covers, sand a little
+// below the ground around it, trees on banks above it, tees level, and greens
+// keep only a fifth of the slope beneath them, so that putting stays gentle,
+// plus their contours, in the source's green step when it has one.
 std::vector<int> heightBytes(const CourseSource& source, const Painting& painting);
 
 // The height byte of a height in units, in whole steps, within 1-255.

@@ -7,6 +7,8 @@
 
 #include "course/vterrain.h"
 #include "engine/viewport.h"
+#include "game/course_tables.h"
+#include "game/golf.h"
 #include "ilib/png_image.h"
 #include "swf/course_fixture.h"
 
@@ -44,11 +46,20 @@ std::vector<int32_t> pinPicture(int32_t w, int32_t h) {
 
 }  // namespace
 
-// Arguments: the course file, the output prefix, then per hole
-// "teeX teeZ pinX pinZ aimX aimZ"; writes PREFIX-N.png for hole N = 1, 2, ...
+// Arguments: the course file, the output prefix and the name of the hole
+// group the file holds; the tees, pins and first aims are the game's own.
+// Writes PREFIX-N.png for the group's hole N = 1, 2, 3.
 int main(int argc, char** argv) {
-  if (argc < 9 || (argc - 3) % 6 != 0) {
-    std::fprintf(stderr, "usage: tee_views COURSE PREFIX (TX TZ PX PZ AX AZ)...\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: tee_views COURSE PREFIX GROUP\n");
+    return 2;
+  }
+  std::vector<HoleLayout> holes;
+  for (int32_t h = 0; h < Golf::kHoleCount; ++h) {
+    if (std::string(holeGroupName(h)->c_str()) == argv[3]) holes.push_back(holeLayout(h));
+  }
+  if (holes.empty()) {
+    std::fprintf(stderr, "tee_views: the game has no hole group %s\n", argv[3]);
     return 2;
   }
   std::vector<uint8_t> bytes = readFile(argv[1]);
@@ -60,16 +71,15 @@ int main(int argc, char** argv) {
   Ref<VpolyTerrain> course = course_fixture::loadCourse(bytes, textures);
   Ref<Vilib> sprites = course_fixture::emptyLibrary(1);
   course_fixture::setPicture(*sprites, 0, 12, 48, pinPicture(12, 48));
-  for (int hole = 0; 3 + hole * 6 < argc; ++hole) {
-    int v[6];
-    for (int i = 0; i < 6; ++i) v[i] = std::atoi(argv[3 + hole * 6 + i]);
+  for (size_t hole = 0; hole < holes.size(); ++hole) {
+    const HoleLayout& h = holes[hole];
     Ref<Viewport> root = make<Viewport>();
     root->setSize(kW, kH);
     Ref<Vterrain> view = make<Vterrain>(kW, kH, true);
     view->terrain = course;
     view->groundTextures = textures;
     view->setHorizon(kH - 160);
-    view->setSky(static_cast<int32_t>(0xFF005995u), static_cast<int32_t>(0xFF3399FFu));
+    view->setSky(Golf::kSkyTopColour, Golf::kSkyBottomColour);
     root->addChild(view);
     Ref<Vsprite> flag = make<Vsprite>();
     flag->setImage(sprites, 0);
@@ -77,15 +87,15 @@ int main(int argc, char** argv) {
     flag->setScale(0xFFFC / 48);
     flag->setMinScale(4096);
     flag->snapToPixel = 1;
-    Fixed px = v[2] << 15, pz = v[3] << 15;
+    Fixed px = h.pinX << kFixedShift, pz = h.pinZ << kFixedShift;
     flag->setWorldPosition(px, course->heightAt(px, pz), pz);
     view->addChild(flag);
     // Behind the tee, looking at the first aim point.
-    double dx = v[4] - v[0], dz = v[5] - v[1], len = std::hypot(dx, dz);
-    Fixed cx = (v[0] << 15) - static_cast<Fixed>(dx / len * kBehindBall);
-    Fixed cz = (v[1] << 15) - static_cast<Fixed>(dz / len * kBehindBall);
+    double dx = h.aimX - h.teeX, dz = h.aimZ - h.teeZ, len = std::hypot(dx, dz);
+    Fixed cx = (h.teeX << kFixedShift) - static_cast<Fixed>(dx / len * kBehindBall);
+    Fixed cz = (h.teeZ << kFixedShift) - static_cast<Fixed>(dz / len * kBehindBall);
     view->placeOnGround(cx, kEyeHeight, cz);
-    view->lookAt(v[4] << 15, v[5] << 15);
+    view->lookAt(h.aimX << kFixedShift, h.aimZ << kFixedShift);
     root->layout(0, 0, kFixedOne);
     view->draw(root->frameBuffer, kW, kH, 0, 0, kW, kH);
     RgbaImage image;

@@ -1,0 +1,33 @@
+// golf_images.h -- where each picture sits in the image library "golf": the art tool writes them in this order, the game and the tests find them here.
+#pragma once
+
+#include <cstdint>
+
+namespace golf_images {
+
+constexpr int32_t kTitle = 0;
+// The ground texture of surface kind k (1-7) is image k.
+constexpr int32_t kFirstTexture = 1;
+constexpr int32_t kTextureCount = 7;
+constexpr int32_t kFlag = 8;
+constexpr int32_t kTree = 9;  // scenery left of the tee
+constexpr int32_t kBag = 10;  // scenery right of the tee
+constexpr int32_t kBall = 11;
+constexpr int32_t kBallShadow = 12;
+
+// Each golfer is a run of frames: the address, the full swing to frame
+// kSwingLastFrame, the putting stance, then the putt.
+constexpr int32_t kGolferFrames = 23;
+constexpr int32_t kFullSwingFrames = 17;  // the address and 16 of the swing
+constexpr int32_t kSwingLastFrame = kFullSwingFrames - 1;
+constexpr int32_t kPuttStanceFrame = kFullSwingFrames;
+constexpr int32_t kPuttFirstFrame = kPuttStanceFrame + 1;
+constexpr int32_t kPuttLastFrame = kGolferFrames - 1;
+constexpr int32_t kMaleGolfer = kBallShadow + 1;  // his first frame
+constexpr int32_t kFemaleGolfer = kMaleGolfer + kGolferFrames;
+
+constexpr int32_t kCount = kFemaleGolfer + kGolferFrames;
+
+static_assert(kFirstTexture + kTextureCount == kFlag, "the props follow the textures");
+
+}  // namespace golf_images
