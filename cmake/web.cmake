@@ -7,6 +7,13 @@ if(NOT EXISTS ${TOLVANE_WEB_DATA_LIST})
   message(FATAL_ERROR "${TOLVANE_WEB_DATA_LIST} is missing: build the native game first (make build)")
 endif()
 
+# The game's made headers and its version, as the native build gives them.
+if(NOT EXISTS ${TOLVANE_NATIVE_BUILD}/generated/game/measured_clubs.h)
+  message(FATAL_ERROR "the native build has not made its headers yet: build it first (make build)")
+endif()
+target_include_directories(tolvane_game PUBLIC ${TOLVANE_NATIVE_BUILD}/generated)
+target_compile_definitions(tolvane_game PUBLIC TOLVANE_VERSION="${PROJECT_VERSION}")
+
 # The start-up every backend shares, and the replay files it reads and
 # writes: the shell's files that know nothing of SDL, on the shell's root.
 add_library(tolvane_session STATIC
