@@ -18,7 +18,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay)
+[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay jpeg_table)
 
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
@@ -28,6 +28,7 @@ declare -A seeds=(
   [saved_game]=""
   [script]=""
   [replay]="seed.tvr"
+  [jpeg_table]="golf.jpegs"
 )
 "$build/fuzz/replay_seed" "$build/seed.tvr"
 
@@ -47,6 +48,11 @@ for target in "${targets[@]}"; do
       ;;
     script)
       cp "$here"/seeds/script/*.txt "$corpus/"
+      ;;
+    jpeg_table)
+      # One entry: a 5-byte stream, two pixels.
+      printf 'TVJPEGS1\x05\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x02\x00\x00\x00\x01\x02\x03\x00\x04\x05\x06\x00' \
+        > "$corpus/seed-one"
       ;;
   esac
   artifacts="$build/fuzz-findings/$target-"

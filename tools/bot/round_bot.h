@@ -53,6 +53,9 @@ class RoundBot {
   std::function<void(const BotHole&)> onHoleEnd;
   // Called on the menu that follows a round's last card; 1 for the first round.
   std::function<void(int32_t round)> onRoundEnd;
+  // Called with every key the bot types (as the runner's type), at the
+  // virtual time it types it: a script line "MS text KEYS" plays it again.
+  std::function<void(int64_t ms, const std::string& keys)> onKeys;
 
   bool finished() const { return finished_; }
   // Why the bot gave up (a hole that never ends, a screen it cannot read); empty when it did not.
@@ -68,6 +71,7 @@ class RoundBot {
   void menuFrame(HeadlessRunner& r);
   void planShot(HeadlessRunner& r);
   void fail(HeadlessRunner& r, const std::string& why);
+  void send(HeadlessRunner& r, const std::string& text);
 
   HeadlessRunner& runner_;
   Options options_;
