@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bot/round_bot.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   const Golfer golfer = GetParam();
   HeadlessConfig config;
   config.programFolder = std::string(TOLVANE_DATA_DIR) + "/";  // the built course, art, fonts and sounds
-  config.saveFolder = ::testing::TempDir() + "tolvane-round-session-" + golfer.name + "/";
-  std::filesystem::remove_all(config.saveFolder);
-  std::filesystem::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder(std::string("round-session-") + golfer.name);
   config.maxMs = 60 * 60 * 1000;  // an hour of game time: far more than a round takes
   const std::string saveFolder = config.saveFolder;
   const std::string shots = ::testing::TempDir() + "tolvane-round-" + golfer.name + "-";

@@ -12,6 +12,7 @@
 #include "png_read.h"
 #include "program_run.h"
 #include "shell/sound_player.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -127,8 +128,7 @@ class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
   void SetUp() override {
     if (!haveBinary()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
     std::string name = caseName(::testing::TestParamInfo<FaultCase>(GetParam(), 0));
-    root = fs::path(::testing::TempDir()) / ("tolvane-faults-" + name);
-    fs::remove_all(root);
+    root = scratchFolder("faults-" + name);
     data = root / "data";
     save = root / "save";
     fs::create_directories(data);
@@ -216,9 +216,7 @@ class DamagedSoundFile : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(DamagedSoundFile, ThePlayerTakesItAndPlaysOnOrStaysSilent) {
   const FaultCase& c = GetParam();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-sound-faults-" + caseName({c, 0}));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  fs::path folder = scratchFolder("sound-faults-" + caseName({c, 0}));
   fs::path cue = folder / c.file;
   fs::copy_file(fs::path(TOLVANE_DATA_DIR) / c.file, cue);
   damage(cue, c.fault);
