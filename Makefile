@@ -4,12 +4,21 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+# Where install notes what it put in place, for uninstall: INSTALLED-files.txt
+# and INSTALLED-folders.txt.
+INSTALLED ?= $(BUILD)/installed
+# The recipes use pipefail.
+SHELL := /bin/bash
+# A build with nothing to do says nothing: no "Entering directory" line
+# from each of CMake's own makes (the flag reaches them through MAKEFLAGS)
+# and no "Built target" line for each target; what is built is still named.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: play test bench build deps configure install uninstall release sanitize tsan fuzz screenshots clean
+.PHONY: play test bench build deps configure install uninstall release sanitize tsan scalar fuzz screenshots clean
 
 play: build
 	@tools/check-display.sh
-	$(BUILD)/tolvane
+	@$(BUILD)/tolvane
 
 test: build
 	@tools/install-deps.sh test
@@ -20,7 +29,7 @@ bench: build
 	$(BUILD)/tolvane_bench
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	@set -o pipefail; cmake --build $(BUILD) -j $(JOBS) | { grep -v '^\[ *[0-9]*%\] Built target ' || true; }
 
 configure: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -33,15 +42,27 @@ deps:
 # stages it for packaging.
 # The list of installed files is kept apart from CMake's own
 # install_manifest.txt, which the install test overwrites.
+# The folders the install makes are noted too (those under the prefix that
+# were not there before it), so that uninstall takes away the ones it left
+# empty and no folder that was there already.
 install: build
+	@d="$(DESTDIR)$(PREFIX)"; : > $(INSTALLED)-prefix.txt; \
+	  while [ ! -e "$$d" ]; do echo "$$d" >> $(INSTALLED)-prefix.txt; d=$$(dirname "$$d"); done; \
+	  mkdir -p "$(DESTDIR)$(PREFIX)" && find "$(DESTDIR)$(PREFIX)" -type d | LC_ALL=C sort > $(INSTALLED)-before.txt
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	cp $(BUILD)/install_manifest.txt $(INSTALLED)-files.txt
+	@{ find "$(DESTDIR)$(PREFIX)" -type d | LC_ALL=C sort | LC_ALL=C comm -13 $(INSTALLED)-before.txt -; \
+	  cat $(INSTALLED)-prefix.txt; } > $(INSTALLED)-folders.txt
+	@rm -f $(INSTALLED)-before.txt $(INSTALLED)-prefix.txt
 
-# Removes what the last `make install` put in place.
+# Removes what the last `make install` put in place, then the folders it
+# made that are now empty, deepest first.
 uninstall:
-	@test -f $(BUILD)/installed-files.txt || { echo "nothing was installed from $(BUILD)"; exit 1; }
-	xargs -r -d '\n' rm -f -- < $(BUILD)/installed-files.txt
-	rm -f $(BUILD)/installed-files.txt
+	@test -f $(INSTALLED)-files.txt || { echo "nothing was installed from $(BUILD)"; exit 1; }
+	xargs -r -d '\n' rm -f -- < $(INSTALLED)-files.txt
+	@if [ -f $(INSTALLED)-folders.txt ]; then \
+	  LC_ALL=C sort -r $(INSTALLED)-folders.txt | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --; fi
+	rm -f $(INSTALLED)-files.txt $(INSTALLED)-folders.txt
 
 # The optimised build with warnings as errors (optimisation finds warnings
 # the other builds miss), in build-release/, and the core's unit tests on it.
@@ -65,6 +86,15 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R 'Threads'
 
+# The course view's pixel tests once more, built without its SSE2 code (the
+# plain filter and shade, which an x86-64 build never compiles otherwise):
+# a small build of those tests alone, in build-scalar/.
+scalar: deps
+	@tools/install-deps.sh test
+	@test -f build-scalar/CMakeCache.txt || cmake -S . -B build-scalar -DTOLVANE_FORCE_SCALAR=ON $(CMAKE_FLAGS)
+	cmake --build build-scalar -j $(JOBS) --target tolvane_course_view_tests
+	build-scalar/tolvane_course_view_tests
+
 # The fuzz targets of every reader of outside input (clang, libFuzzer with
 # ASan and UBSan), the replay file's among them, each run for FUZZ_SECONDS
 # from seeds of our real files.
@@ -82,4 +112,4 @@ screenshots: build
 	tools/screenshots/take.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz

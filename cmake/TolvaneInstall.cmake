@@ -7,7 +7,7 @@
 install(TARGETS tolvane RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/tolvane.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/tolvane.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/tolvane.6 DESTINATION share/man/man6)
+install(FILES ${CMAKE_BINARY_DIR}/tolvane.6 DESTINATION share/man/man6)
 
 # The data files are whatever TOLVANE_DATA_FILES holds once the whole
 # CMakeLists.txt has been read, wherever their blocks are: so this runs
@@ -27,7 +27,13 @@ function(tolvane_install_data)
     add_test(NAME Install.IntoATemporaryPrefixAndRunFromThere
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR}
                      ${CMAKE_SOURCE_DIR} ${TOLVANE_DATA_FILES})
-    set_tests_properties(Install.IntoATemporaryPrefixAndRunFromThere PROPERTIES TIMEOUT 120)
+    # The Makefile's own targets on this tree: a quiet build with nothing to
+    # do, install and uninstall. Both tests write CMake's install_manifest.txt.
+    add_test(NAME Install.TheMakefileBuildsQuietlyAndUninstallLeavesNothing
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/make_targets_test.sh ${CMAKE_BINARY_DIR}
+                     ${CMAKE_SOURCE_DIR})
+    set_tests_properties(Install.IntoATemporaryPrefixAndRunFromThere Install.TheMakefileBuildsQuietlyAndUninstallLeavesNothing
+                         PROPERTIES TIMEOUT 120 RESOURCE_LOCK install_manifest)
   endif()
 endfunction()
 cmake_language(DEFER CALL tolvane_install_data)

@@ -112,7 +112,7 @@ void VpolyTerrain::draw(const IntArray& pixels, int32_t stride, int32_t bufferHe
   int32_t sy = (y0 - top) * step;
   for (int32_t y = y0; y < y1; ++y, sy += step) {
     int32_t textureRow = ((sy >> 14) & (kGroundTextureSide - 1)) * kGroundTextureSide;
-    int32_t row = sy >> 15;
+    int32_t row = sy >> kFixedShift;
     bool rowInside = sy >= 0 && sy < heightFixed;
     int32_t* p = out + y * stride + x0;
     int32_t sx = (x0 - left) * step;

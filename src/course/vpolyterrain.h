@@ -96,7 +96,9 @@ class VpolyTerrain : public Vpolyn {
     // anyway, and on sloping ground such tests are branches guessed wrong.
     int32_t top = (h00 << kHeightByteShift) + (h10 - h00) * fx;
     int32_t bottom = (h01 << kHeightByteShift) + (h11 - h01) * fx;
-    return top + (((bottom - top) * fz) >> 12);
+    // The rows can differ by up to 255 << 12, and that times a 12-bit
+    // fraction needs more than 32 bits.
+    return top + static_cast<int32_t>((static_cast<int64_t>(bottom - top) * fz) >> kHeightByteShift);
   }
 
   // shade's arithmetic, inline for the course view's every sample.
@@ -108,7 +110,7 @@ class VpolyTerrain : public Vpolyn {
     int32_t result = 0;
     for (int shift = 16; shift >= 0; shift -= 8) {
       int32_t c = (colour >> shift) & 0xFF;
-      c += (c * amount) >> 15;
+      c += (c * amount) >> kFixedShift;
       if (c < 0) c = 0;
       if (c > 255) c = 255;
       result |= c << shift;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
 #include <emmintrin.h>
 #endif
 
@@ -83,7 +83,7 @@ const int32_t* plainTexture() {
 // with w = 2f, f the 14-bit texel fraction. That is exactly
 // (a * (0x4000 - f) + b * f) >> 14, a sum of two products below 2^22 whose
 // factors all fit in 16 bits.
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
 // Integer vector code (every x86-64 has SSE2): pmaddwd forms that sum for
 // all four bytes of a pair of texels at once, so one blend is a multiply-add
 // and a shift instead of unpacking and blending channel by channel.
@@ -182,7 +182,7 @@ void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
     int32_t lastRow = minOf((bz << kBlockShift) + (1 << kBlockShift), kHeightMapSide - 1);
     for (int32_t cz = bz << kBlockShift; cz <= lastRow; ++cz) {
       const uint8_t* row = cells + cz * kHeightMapSide;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
       // Sixteen columns at a time: this runs at every redraw.
       for (int32_t cx = 0; cx < kHeightMapSide; cx += 16) {
         __m128i* column = reinterpret_cast<__m128i*>(columns + cx);
@@ -209,9 +209,10 @@ constexpr int32_t kStretches = ((kRayEnd + 2 * kLongestStep) >> kStretchShift) +
 
 // For one column's ray (x = camX + d stepX, z likewise, d in base steps),
 // the highest ground under the ray from each stretch on to the end: no
-// point the march samples from stretch k on lies higher than rest[k].
+// point the march samples from stretch k on lies higher than rest[k]; and
+// no point of stretch k itself lies higher than here[k].
 void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed stepX, Fixed stepZ,
-                  Fixed rest[kStretches]) {
+                  Fixed rest[kStretches], Fixed here[kStretches]) {
   for (int32_t k = 0; k < kStretches; ++k) {
     int64_t d0 = static_cast<int64_t>(k) << kStretchShift;
     int64_t d1 = d0 + (1 << kStretchShift);
@@ -229,6 +230,7 @@ void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed step
       for (int64_t bx = bx0; bx <= bx1; ++bx) top = maxOf(top, blocks.highest[bz][bx]);
     }
     rest[k] = top;
+    here[k] = top;
   }
   for (int32_t k = kStretches - 2; k >= 0; --k) rest[k] = maxOf(rest[k], rest[k + 1]);
 }
@@ -322,9 +324,9 @@ void Vterrain::projectSprite(Ref<Vsprite> sprite) {
   }
   Fixed lateral = fixedMul(dx, headingCos) - fixedMul(dz, headingSin);
   int64_t q = kProjectionNumerator / depthAhead;
-  int32_t screenX = static_cast<int32_t>((static_cast<int64_t>(width) << 14) + ((lateral * q) >> 15));
-  int32_t screenY = static_cast<int32_t>((static_cast<int64_t>(horizon) << 15) - ((dy * q) >> 15));
-  int32_t screenScale = static_cast<int32_t>((sprite->scale * q) >> 15);
+  int32_t screenX = static_cast<int32_t>((static_cast<int64_t>(width) << 14) + ((lateral * q) >> kFixedShift));
+  int32_t screenY = static_cast<int32_t>((static_cast<int64_t>(horizon) << kFixedShift) - ((dy * q) >> kFixedShift));
+  int32_t screenScale = static_cast<int32_t>((sprite->scale * q) >> kFixedShift);
   sprite->computeBounds(screenX, screenY, screenScale);
   // Half the distance is the terrain's depth scale; one less puts the
   // sprite a step in front of the ground it stands on.
@@ -344,7 +346,7 @@ void Vterrain::setSky(int32_t topColour, int32_t bottomColour) {
       for (int shift = 0; shift <= 16; shift += 8) {
         int32_t a = (topColour >> shift) & 0xFF;
         int32_t b = (bottomColour >> shift) & 0xFF;
-        c |= ((a + (((b - a) * w) >> 15)) & 0xFF) << shift;
+        c |= ((a + (((b - a) * w) >> kFixedShift)) & 0xFF) << shift;
       }
     }
     sky[y] = c;
@@ -399,7 +401,7 @@ void Vterrain::drawSprites(const IntArray& pixels, int32_t stride, int32_t buffe
     child->hiddenPixels = 0;
     if (ct >= cb) continue;
     int32_t cl = maxOf(child->left + m, l);
-    int32_t depthByte = child->depth >> 15;
+    int32_t depthByte = child->depth >> kFixedShift;
     if (cl < cr) {
       child->hiddenPixels = library->drawImage(child->imageIndex, pixels, stride, bufferHeight, cl, ct, cr, cb,
                                                child->drawX, child->drawY, child->drawScale, depthByte, child->opacity);
@@ -415,7 +417,7 @@ void Vterrain::drawSprites(const IntArray& pixels, int32_t stride, int32_t buffe
     if (!library->getImage(child->imageIndex)) continue;
     Ref<Vpicture> picture = library->getDecodedImage(child->imageIndex);
     if (picture->pixels.empty()) continue;
-    picture->drawShadow(pixels, stride, bufferHeight, sl, st, cr, cb, child->drawX - m * kFixedOne, y << 15,
+    picture->drawShadow(pixels, stride, bufferHeight, sl, st, cr, cb, child->drawX - m * kFixedOne, y << kFixedShift,
                         child->drawScale, depthByte + 1, kShadowStrength);
   }
 }
@@ -457,7 +459,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   // rows at all) is all fill 0 rather than read past its row tables.
   const uint32_t mapWidth = static_cast<uint32_t>(ground.widthFixed);
   const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
-  const uint32_t mapHeight = static_cast<uint32_t>(rows) << 15;
+  const uint32_t mapHeight = static_cast<uint32_t>(rows) << kFixedShift;
 
   // Locals, not members: every pixel store could otherwise change them, as
   // far as the compiler knows, and they would be read again at each step.
@@ -489,8 +491,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       int32_t a = (c - centre) * kRowRise;
       // The step of one base step ahead: forward (sin, -cos) / 16 plus the
       // column's sideways share of (cos, sin).
-      Fixed stepX = ((a * cosH) >> 15) - ((-sinH) >> 4);
-      Fixed stepZ = ((a * sinH) >> 15) + ((-cosH) >> 4);
+      Fixed stepX = ((a * cosH) >> kFixedShift) - ((-sinH) >> 4);
+      Fixed stepZ = ((a * sinH) >> kFixedShift) + ((-cosH) >> 4);
       Fixed rise = (horizon - b) * kRowRise;     // the ray of the row below the clip
       int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
       // The rise added per row up, per step taken, is stepLength * kRowRise:
@@ -498,7 +500,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       int32_t stepLength = 1;
       int32_t distance = kRayStart;
       Fixed highest[kStretches];
-      highestAhead(blocks, camX, camZ, stepX, stepZ, highest);
+      Fixed highestHere[kStretches];
+      highestAhead(blocks, camX, camZ, stepX, stepZ, highest, highestHere);
       int32_t reach = kRayStart;  // the base steps from the camera to where the ray now is
       Fixed px = camX + kRayStart * stepX;
       Fixed pz = camZ + kRayStart * stepZ;
@@ -515,11 +518,11 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       // The ground where the ray landed, shown in every row whose ray lies below it.
       auto sample = [&] {
         int32_t cachedSpan = px >> 11;
-        if (spanRow != (pz >> 15) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
+        if (spanRow != (pz >> kFixedShift) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
           int32_t fill = 0;
           // Off the map (x or z negative or 512.0 and beyond, for the
           // loaded 512 x 512 course) the ground is fill 0's.
-          int32_t row = pz >> 15;
+          int32_t row = pz >> kFixedShift;
           if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
             // Off the map the cache would still describe an inner span; forget
             // it so that the next inner sample looks its surface up again.
@@ -586,12 +589,22 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         for (;;) {
           // Clear of the ground: stride out.
           for (;;) {
-            advance();
-            if (h - ray > 0) break;
+            px += stepX;
+            pz += stepZ;
+            ray += rise;
+            reach += stepLength;
+            int32_t stretch = minOf(reach >> kStretchShift, kStretches - 1);
+            // At or above the highest ground of its stretch the ray is clear
+            // without a look at the ground under it (h is read only once a
+            // step lands).
+            if (ray < highestHere[stretch]) {
+              h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
+              if (h - ray > 0) break;
+            }
             // A ray that no longer falls and is above the highest ground
             // still ahead of it can never land again: the rest of its
             // column is sky.
-            if (rise >= 0 && ray >= highest[minOf(reach >> kStretchShift, kStretches - 1)]) return;
+            if (rise >= 0 && ray >= highest[stretch]) return;
             rowHeight += stepLength * kRowRise;
             if (stepLength < kLongestStep) {
               stepX *= 2;

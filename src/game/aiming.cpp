@@ -48,6 +48,7 @@ void Golf::aimAt(Fixed tx, Fixed tz) {
   courseView->moveForward(-kCameraBehindBall);
   aimAngle = courseView->getHeading();
   state = StateAiming;
+  aimDistance = distance;
   pickClubForDistance(distance);
   hudPar->setNumber(strokes + 1);
   showDistance(distance);
@@ -194,7 +195,11 @@ void Golf::chooseClubFromList() {
     waitFrame(kFramePeriodMs);
     int32_t code = menuKey(clubList, nextKey());
     if (code == kKeyNone) continue;
-    if (code != kKeyHelpToggle) selectClub(clubList->selectedIndex());
+    if (code != kKeyHelpToggle) {
+      selectClub(clubList->selectedIndex());
+      // The readout follows the club: the putter chosen inside 100 feet reads in feet.
+      showDistance(aimDistance);
+    }
     break;
   }
   hidePanel(clubList);

@@ -15,9 +15,8 @@ void Golf::fillGameMenu(Ref<Vmenu> menu) {
   menu->addItem(String::literal("New game"));
   menu->addItem(String::literal("Resume game"));
   soundMenuItem = menu->addItem(String::literal(soundOff ? "Sound off" : "Sound on"));
-  // Tagged 'F' whatever it reads.
   genderMenuItem = menu->addItem(String::literal("Female player"));
-  if (golferBaseFrame == kMaleBaseFrame) genderMenuItem->setText(String::literal("Male player"));
+  labelGolferItem();
   menu->addItem(String::literal("Help"));
   menu->addItem(String::literal("About"));
   menu->addItem(String::literal("Exit"));
@@ -52,13 +51,12 @@ void Golf::runMenuCommand(int32_t command) {
       setSound(soundOff != 0);
       break;
     case 'F':
-      if (golferBaseFrame == kMaleBaseFrame) {
-        golferBaseFrame = kFemaleBaseFrame;
-        genderMenuItem->setText(String::literal("Female player"));
-      } else {
-        golferBaseFrame = kMaleBaseFrame;
-        genderMenuItem->setText(String::literal("Male player"));
-      }
+    case 'M':
+      // The item's own letter switches the golfer; the other one is a key
+      // the menu does not use.
+      if (command != genderMenuItem->getTag()) break;
+      golferBaseFrame = golferBaseFrame == kMaleBaseFrame ? kFemaleBaseFrame : kMaleBaseFrame;
+      labelGolferItem();
       saveSettings();
       if (golfer) golfer->setImageIndex(golferBaseFrame + (clubIndex == kPutter ? kPuttStanceFrame : 0));
       break;
@@ -75,6 +73,14 @@ void Golf::runMenuCommand(int32_t command) {
     default:
       break;
   }
+}
+
+void Golf::labelGolferItem() {
+  // The item names the golfer who plays, and its key is the first letter it
+  // shows, as with every other item of the menu.
+  bool male = golferBaseFrame == kMaleBaseFrame;
+  genderMenuItem->setText(String::literal(male ? "Male player" : "Female player"));
+  genderMenuItem->setTag(male ? 'M' : 'F');
 }
 
 void Golf::closeMenu() {

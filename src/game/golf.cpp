@@ -129,3 +129,21 @@ void Golf::releaseScene() {
   keptSprites.dismantleAll();
   dismantle();
 }
+
+const char* gameStateName(int32_t state) {
+  switch (state) {
+    case StateBallInPlay: return "StateBallInPlay";
+    case StateHoleStart: return "StateHoleStart";
+    case StateMapView: return "StateMapView";
+    case StateWaterDrop: return "StateWaterDrop";
+    case StateAiming: return "StateAiming";
+    case StateTitle: return "StateTitle";
+    case StateBallOnMap: return "StateBallOnMap";
+    case StateMenu: return "StateMenu";
+    case StateScorecard: return "StateScorecard";
+    case StateSwingPower: return "StateSwingPower";
+    case StateSwing: return "StateSwing";
+    case StatePutt: return "StatePutt";
+    default: return "";
+  }
+}

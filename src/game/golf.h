@@ -16,6 +16,7 @@
 #include "engine/vmenu.h"
 #include "engine/vsprite.h"
 #include "engine/vtext.h"
+#include "game/aim_line.h"
 #include "game/golf_images.h"
 #include "game/kept_sprite.h"
 #include "runtime/arrays.h"
@@ -38,6 +39,10 @@ enum GameState : int32_t {
   StateSwing = 12,
   StatePutt = 13,
 };
+
+// The state's name as written above ("StateAiming"), for traces; "" for a
+// number that is none of them.
+const char* gameStateName(int32_t state);
 
 // One instance exists, made at start-up. The window thread calls only
 // setSize and the viewport's input operations; run() and everything it
@@ -69,6 +74,10 @@ class Golf : public Viewport {
   static constexpr int32_t kHoleCount = 18;
   // The camera stands this far behind the ball on the aim line (11 1/3 map pixels).
   static constexpr Fixed kCameraBehindBall = 371348;
+  // Round a map smaller than the screen: a dark green.
+  static constexpr int32_t kMapBackdrop = static_cast<int32_t>(0xFF1C2E1C);
+  // Panels (key help, HUD) sit this many pixels from the top edge.
+  static constexpr int32_t kPanelTop = 2;
   // Depth of the course view and the map among the game's children: behind every panel.
   static constexpr int32_t kFarDepth = 0x7FFFFF;
 
@@ -179,6 +188,7 @@ class Golf : public Viewport {
   ByteArray settings;  // the saved-settings buffer, 6 bytes
   int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
   Fixed aimMarkerRun = 0;  // distance of the aim marker from the ball
+  Fixed aimDistance = 0;  // distance to go of the last aim (ball, aim point, pin), for the readout
   Kept<Vsprite> ballSprite{&keptSprites};
   Fixed restDistance = 0;  // reference distance of the ball's rest test
   int32_t restSteps = 0;  // consecutive steps the ball stayed near restDistance
@@ -244,6 +254,7 @@ class Golf : public Viewport {
   Fixed windSpeedGoal = 0;
   Kept<Vpolyn> windArrow{&keptSprites};  // 24 x 24
   Ref<Vswf> arrowLoader;
+  Kept<AimLine> aimLine{&keptSprites};  // on the interactive map: the aim, as far as the club carries
 
  private:
   void titleStep();
@@ -262,6 +273,8 @@ class Golf : public Viewport {
   // The menu's commands (game_menu.cpp); closeMenu ends the title screen.
   void runMenuCommand(int32_t command);
   void closeMenu();
+  // The golfer item's text and key letter for the golfer who plays.
+  void labelGolferItem();
   // The help text, paged by screenfuls, and the about panel; each holds the
   // game thread until a key closes it or the screen is resized.
   void showHelp();
@@ -272,4 +285,9 @@ class Golf : public Viewport {
   // The HUD (hud.cpp): built at set-up; the distance readout of every aim.
   void buildHud(bool smallFont);
   void showDistance(Fixed distance);
+  // The overhead map (map_view.cpp): the aim line on it; the screen rows
+  // the panels cover at its top; whether every marker shows clear of them.
+  void showAimLine();
+  int32_t mapClearTop();
+  bool mapMarkersClear(int32_t clearTop);
 };

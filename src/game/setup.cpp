@@ -91,7 +91,7 @@ void Golf::setup() {
   // in: the notices are kept narrower than the first line, so that all four
   // stay centred (and the panel fits the smallest screens).
   aboutPanel = make<Vsprite>();
-  aboutPanel->addCentredTextLine(String::literal("Tolvane Version 1.01"));
+  aboutPanel->addCentredTextLine(String::literal("Tolvane Version " TOLVANE_VERSION));
   aboutPanel->addCentredTextLine(String::literal("(c) 2026 its authors"));
   aboutPanel->addCentredTextLine(String::literal("Quillmoor"));
   aboutPanel->addCentredTextLine(String::literal("MIT; DejaVu fonts"));

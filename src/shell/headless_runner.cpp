@@ -38,7 +38,30 @@ HeadlessRunner::~HeadlessRunner() = default;
 int HeadlessRunner::run() {
   if (config_.maxMs == 0) stop();
   if (gameRunning()) game_->run();
+  if (error_.empty()) noteUndelivered();
   return error_.empty() ? 0 : 1;
+}
+
+// A script event the run never reached did not happen: a screenshot that was
+// never taken must not pass for one that was. A quit left over is the one
+// thing that needs no delivering, and after the script's own quit nothing
+// is expected.
+void HeadlessRunner::noteUndelivered() {
+  if (quitByScript_) return;
+  size_t i = nextEvent_;
+  while (i < config_.script.size() && config_.script[i].kind == ScriptEvent::Quit) ++i;
+  if (i == config_.script.size()) return;
+  const ScriptEvent& event = config_.script[i];
+  std::string why;
+  if (config_.player && config_.player->over()) {
+    why = "the replay ended";
+  } else if (config_.maxMs >= 0 && nowMs() >= config_.maxMs) {
+    why = "--max-ms " + std::to_string(config_.maxMs) + " ended the run";
+  } else {
+    why = "the game ended";
+  }
+  error_ = "line " + std::to_string(event.line) + ": " + why + " at " + std::to_string(nowMs()) +
+           " ms, before this event's time " + std::to_string(event.timeMs) + " ms: it never happened";
 }
 
 void HeadlessRunner::advanced() {
@@ -59,7 +82,10 @@ bool HeadlessRunner::gameRunning() { return game_->Golf::isRunning(); }
 void HeadlessRunner::traceState() {
   if (game_->state == lastState_) return;
   lastState_ = game_->state;
-  if (config_.trace) std::fprintf(config_.trace, "%lld state %d\n", static_cast<long long>(nowMs()), lastState_);
+  // The number first, as scripts read it, then the name a person reads.
+  if (config_.trace)
+    std::fprintf(config_.trace, "%lld state %d %s\n", static_cast<long long>(nowMs()), lastState_,
+                 gameStateName(lastState_));
 }
 
 void HeadlessRunner::noteTimes() {
@@ -94,7 +120,10 @@ void HeadlessRunner::deliver(const ScriptEvent& event) {
         stop();
       }
       break;
-    case ScriptEvent::Quit: stop(); break;
+    case ScriptEvent::Quit:
+      quitByScript_ = true;
+      stop();
+      break;
   }
 }
 

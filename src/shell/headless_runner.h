@@ -76,6 +76,8 @@ class HeadlessRunner {
   void traceState();
   bool gameRunning();
   void noteTimes();
+  // Sets the error when the run ended before a script event other than quit.
+  void noteUndelivered();
 
   HeadlessConfig config_;
   HeadlessDevice device_;
@@ -85,6 +87,7 @@ class HeadlessRunner {
   int lastState_ = -1;
   bool firstFrameNoted_ = false;
   bool menuNoted_ = false;
+  bool quitByScript_ = false;
   std::string error_;
 };
 

@@ -1,8 +1,53 @@
 // sdl_window.cpp -- window creation, and the window surface (or on hi-DPI screens the texture) the frames are shown through.
 #include "shell/sdl_window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstring>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// Whether the window can be made fullscreen the usual way, through the
+// window manager. On X that needs a manager that names itself on the root
+// window and says it knows the fullscreen state; without one (a bare X
+// server) the request is lost, while SDL goes on as if the window had the
+// screen's size. Not on X: SDL's own way is trusted.
+bool windowManagerFullscreens(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  Window root = DefaultRootWindow(display);
+  auto windowProperty = [&](const char* name, Atom type, long items, std::vector<unsigned long>* values) {
+    Atom property = XInternAtom(display, name, True);
+    if (property == 0) return false;
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ok = XGetWindowProperty(display, root, property, 0, items, False, type, &actualType, &format, &count, &after,
+                                 &data) == Success &&
+              data && format == 32;
+    if (ok) {
+      const long* longs = reinterpret_cast<const long*>(data);
+      values->assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    return ok && !values->empty();
+  };
+  std::vector<unsigned long> check, supported;
+  if (!windowProperty("_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1, &check)) return false;
+  if (!windowProperty("_NET_SUPPORTED", XA_ATOM, 1024, &supported)) return false;
+  Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  return fullscreen != 0 && std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -79,11 +124,33 @@ void SdlWindow::resized() {
 }
 
 bool SdlWindow::isFullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return screenSized_ ||
+         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindow::toggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (screenSized_) {
+    // Back to the window as it was.
+    screenSized_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedRect_.w, windowedRect_.h);
+    SDL_SetWindowPosition(window_, windowedRect_.x, windowedRect_.y);
+    return;
+  }
+  if (isFullscreen() || windowManagerFullscreens(window_)) {
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // No one to grant a fullscreen state: a window without a frame, as large
+  // as the screen it is on, which the X server sizes itself.
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+  SDL_GetWindowPosition(window_, &windowedRect_.x, &windowedRect_.y);
+  SDL_GetWindowSize(window_, &windowedRect_.w, &windowedRect_.h);
+  screenSized_ = true;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
 }
 
 void SdlWindow::exposed(PresentBuffer& frames) {

@@ -35,7 +35,9 @@ class SdlWindow {
   // A size event: reads the window's size and its drawable's size again.
   void resized();
   // F11 or Alt+Enter: fullscreen at the desktop's resolution, or back to the
-  // window. The size event that follows resizes the game.
+  // window. Without a window manager that grants fullscreen (a bare X
+  // server), a frameless window the size of the screen instead. The size
+  // event that follows resizes the game.
   void toggleFullscreen();
   bool isFullscreen() const;
 
@@ -74,4 +76,8 @@ class SdlWindow {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   WindowLayout layout_;
+  // The frameless screen-sized window stands in for fullscreen; the window's
+  // place and size to go back to.
+  bool screenSized_ = false;
+  SDL_Rect windowedRect_{0, 0, 0, 0};
 };

@@ -1,6 +1,9 @@
 // sound_player.cpp -- WAV loading, conversion and mixing in the SDL audio callback.
 #include "shell/sound_player.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -9,6 +12,26 @@ constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;  // about 23 ms: a cue starts without a noticeable lag
 constexpr size_t kVoicesReserved = 16;
+
+// ALSA reports every failed look for a sound card on standard error, eight
+// lines on a machine without one, from inside SDL's attempt to open it.
+// The game says it once in its own words instead.
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Hands ALSA the quiet handler when the library is there (SDL loads the
+// same one by its name). Our handle stays open for the process, so that the
+// library, and the handler with it, outlive SDL's closing and reopening it.
+void quietenAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(ErrorHandler);
+  auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(&quietAlsaError);
+}
 
 }  // namespace
 
@@ -20,8 +43,9 @@ SoundPlayer::~SoundPlayer() {
 bool SoundPlayer::openDevice() {
   if (device_) return true;
   if (openFailed_) return false;
+  quietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    openFailed_ = true;
+    noDevice();
     return false;
   }
   subsystemStarted_ = true;
@@ -35,7 +59,7 @@ bool SoundPlayer::openDevice() {
   // No changes allowed: SDL converts to this format, so mixing is always signed 16-bit.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
   if (!device_) {
-    openFailed_ = true;
+    noDevice();
     return false;
   }
   // Room for many cues at once, so that starting one never grows the list
@@ -43,6 +67,11 @@ bool SoundPlayer::openDevice() {
   voices_.reserve(kVoicesReserved);
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+void SoundPlayer::noDevice() {
+  openFailed_ = true;
+  std::fputs("tolvane: no audio device: sound off\n", stderr);
 }
 
 const SoundPlayer::Cue* SoundPlayer::loadCue(const std::string& path) {

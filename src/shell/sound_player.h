@@ -34,7 +34,10 @@ class SoundPlayer {
     size_t position;  // bytes of the cue already mixed
   };
 
+  // Opens the device once; when there is none, says so in one line on
+  // standard error (ALSA's own complaints are kept quiet) and never tries again.
   bool openDevice();
+  void noDevice();
   const Cue* loadCue(const std::string& path);
   // SDL's audio thread: mixes every voice into the stream and drops the finished ones.
   static void mix(void* self, Uint8* stream, int length);

@@ -1,4 +1,4 @@
-// help_text_test.cpp -- the built help text reads well in the help viewer: plain ASCII, wrapped within 232 pixels in every font, a sensible number of pages.
+// help_text_test.cpp -- the built help text reads well in the help viewer: plain ASCII, wrapped within 232 pixels in every font, a sensible number of pages, the clubs' measured distances.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/vfont.h"
+#include "game/measured_clubs.h"
 #include "engine/vtext.h"
 #include "runtime/device.h"
 
@@ -30,6 +31,20 @@ TEST(HelpText, IsPlainPrintableAscii) {
     EXPECT_TRUE(c == '\n' || (c >= 32 && c <= 126)) << "byte " << int(c) << " at offset " << i;
   }
   EXPECT_EQ(help.back(), '\n') << "the last paragraph ends like the others";
+}
+
+// The club table the build writes into the help: a line for each club,
+// its carry the one the aim line shows, and nothing of the placeholder left.
+TEST(HelpText, ListsWhatEveryClubReallyCarries) {
+  std::string help = builtHelp();
+  EXPECT_EQ(help.find('@'), std::string::npos) << "the table's placeholder is still there";
+  EXPECT_EQ(help.find("how far it hits at full power"), std::string::npos);
+  const char* const clubs[] = {"1W", "3W", "3i", "4i", "5i", "6i", "7i", "8i", "9i", "PW", "PT"};
+  for (int club = 0; club < 11; ++club) {
+    int yards = (kMeasuredCarry[club] + (1 << 14)) >> 15;
+    std::string line = std::string("\n") + clubs[club] + (club == 10 ? ": rolls " : ": ") + std::to_string(yards);
+    EXPECT_NE(help.find(line), std::string::npos) << "no line starting \"" << line.substr(1) << "\"";
+  }
 }
 
 class HelpTextInFont : public ::testing::TestWithParam<const char*> {

@@ -187,6 +187,34 @@ TEST(VpolyTerrainTest, HeightAtInterpolatesWithTwelveBitFractions) {
   EXPECT_EQ(terrain->heightAt(0, -0x8000), 77 << 12);
 }
 
+// A cliff: a 0 cell beside a 255 cell puts the difference of the two rows
+// times the fraction down the cell beyond 32 bits; the height must still be
+// the exact floor of the blend, rising or falling.
+TEST(VpolyTerrainTest, HeightAtBlendsAcrossACliffWithoutOverflow) {
+  struct Case {
+    uint8_t h00, h10, h01, h11;
+    int32_t fx, fz;
+    Fixed expected;
+  };
+  const Case cases[] = {
+      {0, 0, 255, 255, 0x800, 0xFFF, 1044225},  // 255 << 12 less one 4096th of it
+      {0, 1, 255, 255, 0x801, 0xFFF, 1044225},  // a top row that is not a whole step
+      {255, 255, 0, 1, 0x801, 0xFFF, 2303},     // falling: the floor of a negative blend
+      {255, 0, 0, 255, 0xFFF, 0xFFF, 1043970},  // the diagonal cliff, both rows sloping
+      {0, 255, 255, 0, 0x123, 0xC01, 746476},
+  };
+  for (const Case& c : cases) {
+    Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
+    terrain->heights[10 + 256 * 10] = c.h00;
+    terrain->heights[11 + 256 * 10] = c.h10;
+    terrain->heights[10 + 256 * 11] = c.h01;
+    terrain->heights[11 + 256 * 11] = c.h11;
+    EXPECT_EQ(terrain->heightAt(0xA0000 + (c.fx << 4), 0xA0000 + (c.fz << 4)), c.expected)
+        << "cells " << int{c.h00} << " " << int{c.h10} << " / " << int{c.h01} << " " << int{c.h11} << " at " << c.fx
+        << ", " << c.fz;
+  }
+}
+
 TEST(VpolyTerrainTest, ShadeBrightensAndDarkensWithinHalf) {
   Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
   struct Case {

@@ -42,8 +42,7 @@ TEST_F(GameMenu, ItemsInOrderTaggedByTheirFirstCharacter) {
     items += shown(*static_cast<Vtext*>(s));
     items += ";";
   }
-  EXPECT_EQ(items, "N=New game;R=Resume game;S=Sound on;F=Male player;H=Help;A=About;E=Exit;")
-      << "(the golfer item is tagged by the text it was added with)";
+  EXPECT_EQ(items, "N=New game;R=Resume game;S=Sound on;M=Male player;H=Help;A=About;E=Exit;");
 }
 
 TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {
@@ -56,19 +55,33 @@ TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {
   EXPECT_EQ(savedBytes(), "0 0 0 0 1 0");
   EXPECT_EQ(g.state, StateMenu) << "the menu stays";
   EXPECT_TRUE(g.gameMenu->hasParent());
-  // The golfer's item is tagged 'F' whatever it reads.
+  // The golfer's item answers to the letter it shows: 'F' does nothing on
+  // "Male player", 'M' switches to her and the item then answers to 'F'.
   command('F');
+  EXPECT_EQ(g.golferBaseFrame, Golf::kMaleBaseFrame) << "'F' is not on the menu while it reads Male player";
+  EXPECT_EQ(savedBytes(), "0 0 0 0 1 0");
+  command('M');
   EXPECT_EQ(g.golferBaseFrame, Golf::kFemaleBaseFrame);
   EXPECT_EQ(shown(*g.genderMenuItem), "Female player");
+  EXPECT_EQ(g.genderMenuItem->getTag(), 'F');
   EXPECT_EQ(g.golfer->getImageIndex(), Golf::kFemaleBaseFrame) << "the stance changes at once";
   EXPECT_EQ(savedBytes(), "0 0 0 0 3 0");
+  command('M');
+  EXPECT_EQ(g.golferBaseFrame, Golf::kFemaleBaseFrame) << "'M' is not on the menu while it reads Female player";
   command('S');
   g.selectClub(Golf::kPutter);
   command('F');
   EXPECT_EQ(g.soundOff, 0);
   EXPECT_EQ(shown(*g.genderMenuItem), "Male player");
+  EXPECT_EQ(g.genderMenuItem->getTag(), 'M');
   EXPECT_EQ(g.golfer->getImageIndex(), Golf::kMaleBaseFrame + Golf::kPuttStanceFrame) << "his putting stance";
   EXPECT_EQ(savedBytes(), "0 0 0 0 0 0");
+  // Enter on the highlighted item switches whichever golfer it names.
+  g.gameMenu->selectByTag('M');
+  command(5);
+  EXPECT_EQ(g.golferBaseFrame, Golf::kFemaleBaseFrame) << "Enter on Male player";
+  command(5);
+  EXPECT_EQ(g.golferBaseFrame, Golf::kMaleBaseFrame) << "Enter on Female player";
 }
 
 TEST_F(GameMenu, AShortSaveKeepsTheDefaultOptionsButResumesFromTheBytesItHeld) {

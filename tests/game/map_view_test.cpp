@@ -1,7 +1,9 @@
 // map_view_test.cpp -- the overhead map: fitting to ball and pin, keeping it on the screen, zoom limits, the keys and leaving it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game_fixture.h"
@@ -30,13 +32,38 @@ class MapView : public GameOnHole {
   int32_t screenY(int32_t mapPixel) {
     return static_cast<int32_t>((game->mapView->getY() + static_cast<int64_t>(mapPixel) * game->mapView->getScale()) >> 15);
   }
-  // The map pixel (Q15) under the screen's centre.
-  int64_t mapUnderCentreX() {
-    return ((static_cast<int64_t>(game->getWidth()) << 14) - game->mapView->getX()) * 32768 / game->mapView->getScale();
-  }
 };
 
-TEST_F(MapView, FittedToBallAndPinWithin64PixelsAtMostTwoToOneAndBothOnScreen) {
+// After a render: true when the laid-out sprite lies on the screen and
+// meets neither the HUD nor the key help.
+bool clearOfPanels(Golf& g, Vsprite& marker, std::string* why) {
+  g.render();
+  if (marker.left < 0 || marker.top < 0 || marker.right > g.getWidth() || marker.bottom > g.getHeight()) {
+    *why = "off the screen";
+    return false;
+  }
+  for (Vsprite* panel : {static_cast<Vsprite*>(g.hudPanel.get()), static_cast<Vsprite*>(g.mapHelp.get())}) {
+    if (!panel->hasParent()) continue;
+    if (marker.left < panel->right && panel->left < marker.right && marker.top < panel->bottom &&
+        panel->top < marker.bottom) {
+      *why = "under a panel";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The flag on the map: the marker at the pin's place.
+Vsprite* mapFlag(Golf& g) {
+  for (Vsprite* m = g.mapView->firstChild.get(); m; m = m->nextSibling.get()) {
+    if (m != g.mapBall.get() && m != g.mapShadow.get() && m->imageLibrary && m->getX() == g.pinSprite->getWorldX() &&
+        m->getY() == g.pinSprite->getWorldZ())
+      return m;
+  }
+  return nullptr;
+}
+
+TEST_F(MapView, FittedToBallAndPinWithin64PixelsAtMostTwoToOneAndBothClearOfThePanels) {
   startGame("map-fit");
   Golf& g = *game;
   Fixed pinX = g.pinSprite->getWorldX();
@@ -44,26 +71,26 @@ TEST_F(MapView, FittedToBallAndPinWithin64PixelsAtMostTwoToOneAndBothOnScreen) {
   struct Case {
     const char* what;
     Fixed ballX, ballZ;
+    bool minZoomShowsBoth;  // the map filling the screen shows both clear of the panels
   };
   const Case cases[] = {
-      {"ball on the pin", pinX, pinZ},
-      {"ball 5 pixels beside the pin", pinX + (5 << 15), pinZ},
-      {"ball on the tee", g.ballSprite->getWorldX(), g.ballSprite->getWorldZ()},
+      {"ball on the pin", pinX, pinZ, true},
+      {"ball 5 pixels beside the pin", pinX + (5 << 15), pinZ, true},
+      {"ball on the tee", g.ballSprite->getWorldX(), g.ballSprite->getWorldZ(), false},
   };
   for (const Case& c : cases) {
     g.ballSprite->setWorldPosition(c.ballX, g.ballSprite->getWorldY(), c.ballZ);
     openFromAiming();
     Fixed s = g.mapView->getScale();
-    EXPECT_GE(s, g.minZoom.load()) << c.what;
+    if (c.minZoomShowsBoth) {
+      EXPECT_GE(s, g.minZoom.load()) << c.what;
+    }
     EXPECT_LE(s, 0x10000) << c.what << ": the 64-pixel box alone would ask for more than 2.0";
-    for (Fixed wx : {c.ballX, pinX}) {
-      int32_t sx = screenX(wx >> 15);
-      EXPECT_TRUE(sx >= 0 && sx < g.getWidth()) << c.what << ": x " << sx;
-    }
-    for (Fixed wz : {c.ballZ, pinZ}) {
-      int32_t sy = screenY(wz >> 15);
-      EXPECT_TRUE(sy >= 0 && sy < g.getHeight()) << c.what << ": y " << sy;
-    }
+    std::string why;
+    EXPECT_TRUE(clearOfPanels(g, *g.mapBall, &why)) << c.what << ": the ball is " << why;
+    Vsprite* flag = mapFlag(g);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(clearOfPanels(g, *flag, &why)) << c.what << ": the flag is " << why;
     EXPECT_EQ(g.mapBall->getX(), c.ballX) << "the marker goes to the ball";
     key(kKeyMenu);
     ASSERT_EQ(g.state, StateAiming);
@@ -102,6 +129,38 @@ TEST_F(MapView, ClampingCoversTheScreenAndCentresAMapNarrowerThanIt) {
   }
 }
 
+TEST_F(MapView, WithTheKeyHelpShownTheMapKeepsOutFromUnderThePanels) {
+  startGame("map-clamp-panels");  // 240 x 320
+  Golf& g = *game;
+  openFromAiming();
+  const int32_t foot = 2 + std::max(g.mapHelp->getHeight(), g.hudPanel->getHeight()) + 2;
+  const int32_t room = 320 - foot;
+  struct Case {
+    const char* what;
+    Fixed scale;
+    int32_t y, clampY;  // whole pixels, before and after
+  };
+  ASSERT_GT(foot, 32);
+  ASSERT_LT(foot, 320 - 128);
+  const Case cases[] = {
+      {"taller than the screen, its top dragged down: no lower than the panels' foot", 0x10000, 200, foot},
+      {"taller than the screen, its bottom above the screen's: down to it", 0x10000, -900, 320 - 1024},
+      {"taller than the screen, between the two: unchanged", 0x10000, -300, -300},
+      // 0x4800: 288 pixels, taller than the room below the panels, not than the screen.
+      {"taller than the room, its top dragged down: at the panels' foot", 0x4800, 200, foot},
+      {"taller than the room, its bottom above the screen's: down to it", 0x4800, 10, 320 - 288},
+      // 0x2000: 128 pixels, within the room.
+      {"within the room: centred in it", 0x2000, -50, foot + (room - 128) / 2},
+      {"within the room, wherever it was", 0x2000, 300, foot + (room - 128) / 2},
+  };
+  for (const Case& c : cases) {
+    g.mapView->setScale(c.scale);
+    g.mapView->setPosition(0, c.y);
+    g.clampMapPosition();
+    EXPECT_EQ(g.mapView->getY() >> 15, c.clampY) << c.what;
+  }
+}
+
 TEST_F(MapView, ZoomingInStopsPastEightOutStopsAtAnEighthAndNeverBelowMinZoom) {
   startGame("map-zoom");
   Golf& g = *game;
@@ -135,20 +194,39 @@ TEST_F(MapView, ZoomingInStopsPastEightOutStopsAtAnEighthAndNeverBelowMinZoom) {
   }
 }
 
-TEST_F(MapView, ZoomKeepsTheMapPointUnderTheScreenCentre) {
+TEST_F(MapView, ZoomKeepsTheMapPointInTheMiddleOfTheSpaceBelowThePanels) {
   startGame("map-zoom-centre");
   Golf& g = *game;
   openFromAiming();
-  // 2.0 with map pixel (256, 256) at the centre: far from every edge.
+  // The middle of the screen below the key help and the HUD, where the fit
+  // puts the middle of ball and pin.
+  int32_t clearTop = 2 + std::max(g.mapHelp->getHeight(), g.hudPanel->getHeight()) + 2;
+  int64_t focusX = static_cast<int64_t>(g.getWidth() / 2) << 15;
+  int64_t focusY = static_cast<int64_t>(clearTop + (g.getHeight() - clearTop) / 2) << 15;
+  auto mapPointAt = [&](int64_t screen, Fixed mapPos) { return (screen - mapPos) * 32768 / g.mapView->getScale(); };
+  // 2.0 with map pixel (256, 256) at that point: far from every edge.
   g.mapView->setScale(0x10000);
-  g.mapView->setPosition(120 - 512, 160 - 512);
-  int64_t centre = mapUnderCentreX();
-  ASSERT_EQ(centre, 256 << 15);
+  g.mapView->setPositionFixed(static_cast<Fixed>(focusX - (512 << 15)), static_cast<Fixed>(focusY - (512 << 15)));
+  ASSERT_EQ(mapPointAt(focusX, g.mapView->getX()), 256 << 15);
+  ASSERT_EQ(mapPointAt(focusY, g.mapView->getY()), 256 << 15);
   for (Fixed factor : {0xC000, 21845, 21845, 0xC000}) {
     g.zoomMap(factor);
-    EXPECT_NEAR(static_cast<double>(mapUnderCentreX()), static_cast<double>(centre), 32768.0)
+    EXPECT_NEAR(static_cast<double>(mapPointAt(focusX, g.mapView->getX())), 256.0 * 32768, 32768.0)
         << "at scale " << g.mapView->getScale();
+    EXPECT_NEAR(static_cast<double>(mapPointAt(focusY, g.mapView->getY())), 256.0 * 32768, 32768.0)
+        << "at scale " << g.mapView->getScale() << ": not the screen's middle, "
+        << (g.getHeight() / 2 - clearTop) << " pixels above";
   }
+  // A fit below the smallest zoom (to show ball and pin): zooming out goes
+  // on out from there rather than jumping in to the smallest zoom.
+  g.minZoom = 0x8000;
+  g.mapView->setScale(0x4000);
+  g.zoomMap(21845);
+  EXPECT_EQ(g.mapView->getScale(), fixedMul(0x4000, 21845));
+  // From above the smallest zoom it still stops there.
+  g.mapView->setScale(0x9000);
+  g.zoomMap(21845);
+  EXPECT_EQ(g.mapView->getScale(), 0x8000);
 }
 
 TEST_F(MapView, KeysPanHideTheHelpAndLeaveWhichDropsTheMessage) {

@@ -10,6 +10,7 @@
 #include "game_fixture.h"
 #include "runtime/keys.h"
 #include "shell/headless_runner.h"
+#include "shell/program_run.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -201,6 +202,20 @@ TEST(MenuSession, AboutIsCentredStaysForArrowsAndGoesOnAnotherKeyOrAResize) {
   Golf& g = runner.game();
   EXPECT_TRUE(centred);
   EXPECT_TRUE(stayed) << "arrows do not close it";
+  // One version number: the program's --version and its manual page say the
+  // same as the panel's first line.
+  auto* firstLine = dynamic_cast<Vtext*>(g.aboutPanel->firstChild.get());
+  ASSERT_NE(firstLine, nullptr);
+  std::string about = shown(*firstLine);
+  const std::string prefix = "Tolvane Version ";
+  ASSERT_EQ(about.substr(0, prefix.size()), prefix) << about;
+  std::string number = about.substr(prefix.size());
+  if (!program_run::binary().empty()) {
+    EXPECT_EQ(program_run::runTolvane({"--version"}).out, "tolvane " + number + "\n");
+  }
+  std::string manual = program_run::readAll(std::string(TOLVANE_DATA_DIR) + "/tolvane.6");
+  EXPECT_NE(manual.find(".TH TOLVANE 6 \"December 2026\" \"Tolvane " + number + "\""), std::string::npos)
+      << manual.substr(0, 200);
   EXPECT_FALSE(g.aboutPanel->hasParent());
   EXPECT_EQ(g.getWidth(), 320);
   EXPECT_EQ(g.state, StateMenu);
@@ -296,7 +311,7 @@ TEST(MenuSession, AGameSavedOnHoleSevenResumesThereAfterARestartWithItsOptions) 
   {
     HeadlessRunner runner(config);
     runSteps(runner, {typeAtMenu("R"), aimingOnHole(&hole, &round), pressKey(kKeyBack), typeAtMenu("S"),
-                      typeAtMenu("F")});
+                      typeAtMenu("M")});
     EXPECT_EQ(hole, "Hole 7");
     EXPECT_EQ(round, 22);
     game_fixture::dismantleGame(runner.game());

@@ -1,8 +1,10 @@
 // swing_test.cpp -- the power meter's fill and stops, F2, the launch arithmetic, and a full 7-iron flown to rest.
 #include <gtest/gtest.h>
 
+#include "course/build_course.h"
 #include "course/vector.h"
 #include "engine/fake_device.h"
+#include "game/measured_clubs.h"
 #include "game_fixture.h"
 #include "swf/course_fixture.h"
 #include "swf/test_course.h"
@@ -235,6 +237,62 @@ TEST_F(Launch, AFullSevenIronCarriesShortOfTheDragFreeRangeAndRunsFurtherOnTheFa
   EXPECT_EQ(fairway.restX, 8191548);
   EXPECT_EQ(fairway.restZ, 9352163);
   EXPECT_EQ(fairway.frames, 463);
+}
+
+// The carries the map's aim line shows and the help's club table were
+// measured at build time with a launch of the measuring tool's own: the
+// game's strike must send the ball exactly that far on the same flat
+// ground, or the line and the help would tell the player something else.
+TEST_F(Launch, AFullSwingOfEveryClubCarriesWhatTheAimLineShows) {
+  startGame("measured-carry");
+  Golf& g = *game;
+  auto flat = [](const char* kind) {
+    course_builder::BuiltCourse built =
+        course_builder::buildCourse(course_builder::parseCourseSource(std::string("base ") + kind + " 16\n", "flat"));
+    return course_fixture::loadCourse(built.bytes, course_fixture::groundTextures());
+  };
+  Ref<VpolyTerrain> fairway = flat("fairway");
+  Ref<VpolyTerrain> green = flat("green");
+  static_assert(sizeof kMeasuredCarry / sizeof kMeasuredCarry[0] == Golf::kClubCount, "one carry a club");
+  for (int32_t club = 0; club < Golf::kClubCount; ++club) {
+    Ref<VpolyTerrain> ground = club == Golf::kPutter ? green : fairway;
+    // A body of its own for each shot: one at rest keeps its ground contact
+    // into the next launch's first step.
+    g.ballBody = make<Vphob>();
+    g.ballBody->setTerrain(ground);
+    const Fixed x = 256 << 15, z = 500 << 15;
+    g.ballSprite->setWorldPosition(x, ground->heightAt(x, z), z);
+    g.aimAngle = 0;
+    g.windSpeed = 0;
+    g.clubIndex = club;
+    g.swingPower = kFullPower;
+    g.strikeBall();
+    // Where it first touches down; the putter, which never leaves the
+    // ground, by where its roll ends: 30 frames in which it moves less than
+    // 910 units, as the game judges rest.
+    Fixed measured = -1;
+    Fixed restAt = 0;
+    int restFrames = 0;
+    for (int frame = 0; frame < 60 * 60 && measured < 0; ++frame) {
+      g.ballBody->step(16 << 5);
+      Fixed travelled = z - g.ballBody->position->z;
+      if (club != Golf::kPutter) {
+        if (g.ballBody->onGround) measured = travelled;
+        continue;
+      }
+      if (travelled - restAt >= 910 || restAt - travelled >= 910) {
+        restAt = travelled;
+        restFrames = 0;
+      } else if (++restFrames == 30) {
+        measured = travelled;
+      }
+    }
+    if (club == Golf::kPutter) {
+      EXPECT_EQ(measured, kMeasuredCarry[club]) << "the putter's roll";
+    } else {
+      EXPECT_EQ(measured, kMeasuredCarry[club]) << "club " << club;
+    }
+  }
 }
 
 }  // namespace

@@ -169,7 +169,8 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
   // The states of the way through, in the trace: menu, hole start, aiming,
   // the power meter, the ball in play.
-  for (const char* state : {" state 9\n", " state 2\n", " state 6\n", " state 11\n", " state 0\n"})
+  for (const char* state : {" state 9 StateMenu\n", " state 2 StateHoleStart\n", " state 6 StateAiming\n",
+                            " state 11 StateSwingPower\n", " state 0 StateBallInPlay\n"})
     EXPECT_NE(o.out.find(state), std::string::npos) << "never reached" << state << o.out;
 
   // What the player sees of the damage.

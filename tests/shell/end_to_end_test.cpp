@@ -56,7 +56,7 @@ TEST_F(EndToEnd, ScriptFromStandardInputWithTraceAndAGameSizeOfOne) {
   Outcome o = runTolvane({"--headless", "--script", "-", "--trace", "--size", "176x220", "--save-dir", saveDir}, {},
                          "50 screenshot " + png + "\n60 quit\n");
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out.rfind("0 state 7\n", 0), 0u) << o.out;
+  EXPECT_EQ(o.out.rfind("0 state 7 StateTitle\n", 0), 0u) << o.out;
   RgbImage image;
   ASSERT_TRUE(readPng(png, &image));
   EXPECT_EQ(image.width, 176);
@@ -107,11 +107,18 @@ TEST_F(EndToEnd, ARecordedRunReplaysToTheSameTraceAndScreenshot) {
                                 "6000 screenshot " + dir + "replayed.png\n");
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.err, "");
-  EXPECT_NE(recorded.out.find(" state 4\n"), std::string::npos) << "the map never opened:\n" << recorded.out;
+  EXPECT_NE(recorded.out.find(" state 4 StateMapView\n"), std::string::npos) << "the map never opened:\n" << recorded.out;
   EXPECT_EQ(replayed.out, recorded.out);
   std::string a = readAll(dir + "recorded.png"), b = readAll(dir + "replayed.png");
   EXPECT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "the replay's screenshot differs";
+  // A picture asked for after the recording's end is never taken: the run says so.
+  Outcome late = runTolvane({"--headless", "--replay", replay, "--script", "-"}, {},
+                            "6000 screenshot " + dir + "in-time.png\n9000 screenshot " + dir + "too-late.png\n");
+  EXPECT_EQ(late.status, 1) << late.err;
+  EXPECT_NE(late.err.find("line 2: the replay ended at "), std::string::npos) << late.err;
+  EXPECT_FALSE(readAll(dir + "in-time.png").empty());
+  EXPECT_TRUE(readAll(dir + "too-late.png").empty());
 }
 
 TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {

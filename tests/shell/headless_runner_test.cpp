@@ -150,15 +150,18 @@ TEST(HeadlessRunner, TraceStartsInTheTitleState) {
   std::rewind(trace);
   char line[128] = {};
   ASSERT_NE(std::fgets(line, sizeof line, trace), nullptr);
-  EXPECT_STREQ(line, "0 state 7\n");
-  // Every later line is a state change or a cue, and the last state traced is the game's.
+  EXPECT_STREQ(line, "0 state 7 StateTitle\n");
+  // Every later line is a state change or a cue, a state by its number and
+  // its name, and the last state traced is the game's.
   std::string last = line;
   while (std::fgets(line, sizeof line, trace)) {
     std::string s = line;
     EXPECT_TRUE(s.find(" state ") != std::string::npos || s.find(" sound ") != std::string::npos) << s;
     if (s.find(" state ") != std::string::npos) last = s;
   }
-  EXPECT_EQ(last.substr(last.find(" state ") + 7), std::to_string(lastState) + "\n");
+  EXPECT_EQ(last.substr(last.find(" state ") + 7),
+            std::to_string(lastState) + " " + gameStateName(lastState) + "\n");
+
   std::fclose(trace);
 }
 
@@ -187,6 +190,39 @@ TEST(HeadlessRunner, AFailedScreenshotEndsTheRunAndNamesItsLine) {
   EXPECT_EQ(runner.run(), 1);
   EXPECT_EQ(runner.error().rfind("line 2: ", 0), 0u) << runner.error();
   EXPECT_LT(runner.nowMs(), 1500 + 16);
+}
+
+TEST(HeadlessRunner, AnEventTheRunNeverReachedFailsTheRunAndNamesItsLine) {
+  std::string shot = scratchPath("headless-never-taken.png");
+  struct Case {
+    std::string script;
+    int64_t maxMs;
+    int status;
+    const char* says;  // the start of the error
+  };
+  const Case cases[] = {
+      {"1000 press down\n2000 screenshot " + shot + "\n", 1500, 1,
+       "line 2: --max-ms 1500 ended the run at "},
+      // The menu's Exit (E) ends the game before the screenshot's time.
+      {"1500 text E\n# then\n4000 screenshot " + shot + "\n", -1, 1, "line 3: the game ended at "},
+      {"1000 press down\n3000 quit\n", 1500, 0, ""},                         // a quit left over happens anyway
+      {"500 quit\n2000 screenshot " + shot + "\n", -1, 0, ""},                // after the script's own quit
+      {"1000 press down\n", 1500, 0, ""},                                       // everything delivered
+  };
+  for (const Case& c : cases) {
+    std::remove(shot.c_str());
+    HeadlessConfig config = configWith(c.script);
+    config.programFolder = TOLVANE_DATA_DIR;
+    config.maxMs = c.maxMs;
+    HeadlessRunner runner(std::move(config));
+    EXPECT_EQ(runner.run(), c.status) << c.script << runner.error();
+    EXPECT_EQ(runner.error().rfind(c.says, 0), 0u) << c.script << runner.error();
+    if (c.status != 0) {
+      EXPECT_NE(runner.error().find("it never happened"), std::string::npos) << runner.error();
+      RgbImage none;
+      EXPECT_FALSE(readPng(shot, &none)) << "the screenshot was taken after all";
+    }
+  }
 }
 
 }  // namespace

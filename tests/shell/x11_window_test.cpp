@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -153,12 +154,32 @@ class RealWindow : public ::testing::Test {
             "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
             // In a sanitized build: D-Bus, which SDL's X11 driver opens for
             // input methods, keeps its connection's memory to the end.
-            "LSAN_OPTIONS=suppressions=" + (root / "lsan.supp").string()};
+            // (Without the list of suppressions used on standard error,
+            // which the tests read for the game's own lines.)
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (root / "lsan.supp").string()};
   }
 
-  pid_t startGame(const std::string& name) {
-    return program_run::spawn({"--save-dir", (root / "save").string()}, gameEnv(), "", (root / (name + ".out")).string(),
+  // extraEnv comes after the fixture's own environment and so wins over it.
+  pid_t startGame(const std::string& name, const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> env = gameEnv();
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    return program_run::spawn({"--save-dir", (root / "save").string()}, env, "", (root / (name + ".out")).string(),
                               (root / (name + ".err")).string());
+  }
+
+  // The window's place and size on the screen, as the X server has them.
+  bool geometry(int* x, int* y, int* width, int* height) {
+    std::string out;
+    if (!run("xdotool getwindowgeometry --shell " + window, &out)) return false;
+    auto value = [&](const char* name) {
+      size_t at = out.find(std::string(name) + "=");
+      return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + std::strlen(name) + 1);
+    };
+    *x = value("X");
+    *y = value("Y");
+    *width = value("WIDTH");
+    *height = value("HEIGHT");
+    return *width > 0 && *height > 0;
   }
 
   // The id of the game's window, once it is mapped.
@@ -327,6 +348,67 @@ TEST_F(RealWindow, KeysAClickAResizeScreenshotsASecondInstanceAndClosing) {
   // Closing the window ends the program with status 0.
   ASSERT_TRUE(closeWindow());
   EXPECT_EQ(waitExit(&game, 20), 0) << errors("first");
+}
+
+// Xvfb has no window manager: F11 cannot ask one for the fullscreen state.
+// The window itself becomes the screen's size, and the game is drawn
+// across all of it; F11 again gives the window back where it was.
+TEST_F(RealWindow, F11WithoutAWindowManagerFillsTheScreenAndF11AgainGivesTheWindowBack) {
+  game = startGame("fullscreen");
+  window = waitForWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << errors("fullscreen");
+  Shot menu;
+  ASSERT_TRUE(waitFor(&menu, [](const Shot& s) { return s.panel(140, 300, 340, 540, 20) > 5000; }))
+      << errors("fullscreen");
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(geometry(&x, &y, &w, &h));
+  const int windowX = x, windowY = y;
+  ASSERT_EQ(w, 480);
+  ASSERT_EQ(h, 640);
+
+  ASSERT_TRUE(keys("F11"));
+  Shot full;
+  // The 640 x 512 game doubled, its menu panel in the middle of the screen:
+  // drawn for the size the window really has.
+  EXPECT_TRUE(waitFor(&full, [&](const Shot& s) {
+    return geometry(&x, &y, &w, &h) && s.image.width == 1280 && s.image.height == 1024 &&
+           s.panel(500, 420, 780, 700, 20) > 20000 && s.count(1200, 900, 1280, 1024, isBlack) == 0;
+  })) << "the window is " << w << " x " << h << " at " << x << ", " << y << "\n" << errors("fullscreen");
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+
+  ASSERT_TRUE(keys("F11"));
+  Shot back;
+  EXPECT_TRUE(waitFor(&back, [&](const Shot& s) {
+    return geometry(&x, &y, &w, &h) && s.image.width == 480 && s.image.height == 640 &&
+           s.panel(140, 300, 340, 540, 20) > 5000;
+  })) << "the window is " << w << " x " << h << "\n" << errors("fullscreen");
+  EXPECT_EQ(x, windowX);
+  EXPECT_EQ(y, windowY);
+
+  ASSERT_TRUE(closeWindow());
+  EXPECT_EQ(waitExit(&game, 20), 0) << errors("fullscreen");
+  EXPECT_EQ(errors("fullscreen"), "");
+}
+
+// ALSA with no card to find (an empty configuration has none): the game
+// says so in one line of its own, once, and ALSA's own complaints stay out
+// of the terminal.
+TEST_F(RealWindow, WithoutASoundCardOneLineSaysSoundOffAndAlsaSaysNothing) {
+  fs::path noCards = root / "no-cards.conf";
+  std::ofstream(noCards) << "";
+  game = startGame("no-sound", {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + noCards.string()});
+  window = waitForWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << errors("no-sound");
+  Shot menu;
+  ASSERT_TRUE(waitFor(&menu, [](const Shot& s) { return s.panel(140, 300, 340, 540, 20) > 5000; }));
+  // The menu's music is the first cue; a while for it and a new game's cues.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(keys("Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(closeWindow());
+  EXPECT_EQ(waitExit(&game, 20), 0) << errors("no-sound");
+  EXPECT_EQ(errors("no-sound"), "tolvane: no audio device: sound off\n");
 }
 
 }  // namespace

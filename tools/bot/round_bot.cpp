@@ -274,7 +274,7 @@ void RoundBot::menuFrame(HeadlessRunner& r) {
   std::string wanted = options_.female ? "Female player" : "Male player";
   if (golfer != wanted) {
     if (phase_ == TogglingGolfer) return;  // the toggle has not shown yet
-    r.type("F");
+    r.type(golfer.substr(0, 1));  // the item's key is the first letter it shows
     phase_ = TogglingGolfer;
     return;
   }

@@ -1,5 +1,7 @@
-// measure_clubs.cpp -- plays every club on flat fairway and rough and prints how far the ball carries and rolls, the short-shot curves and the wind's push.
+// measure_clubs.cpp -- plays every club on flat fairway and rough and prints how far the ball carries and rolls, the short-shot curves and the wind's push; writes the help's club table and the game's carry table.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "course/build_course.h"
@@ -95,6 +97,105 @@ void printWind() {
   }
 }
 
+// A full swing on flat ground with no wind, in world units: where the ball
+// first touches the ground and where it rests (as the game judges rest).
+struct FullSwing {
+  Fixed carry = 0, total = 0;
+};
+FullSwing fullSwing(VpolyTerrain& course, const Club& club) {
+  Ref<Vphob> body = make<Vphob>();
+  body->setTerrain(Ref<VpolyTerrain>(&course));
+  const Fixed startX = 256 << 15, startZ = 500 << 15;
+  body->setPosition(startX, course.heightAt(startX, startZ), startZ);
+  launchShot(*body, club.nominal, club.angle, 200, 0);
+  FullSwing swing;
+  bool landed = false;
+  Fixed restAt = 0;
+  int restFrames = 0;
+  for (int frame = 0; frame < 60 * 60 && restFrames < 30; ++frame) {
+    body->step(kFrameTime);
+    Fixed travelled = startZ - body->position->z;
+    if (body->onGround && !landed) {
+      landed = true;
+      swing.carry = travelled;
+    }
+    swing.total = travelled;
+    if (travelled - restAt >= 910 || restAt - travelled >= 910) {
+      restAt = travelled;
+      restFrames = 0;
+    } else {
+      ++restFrames;
+    }
+  }
+  return swing;
+}
+
+int yards(Fixed distance) { return (distance + (1 << 14)) >> 15; }
+
+// The club's short name, as the help lists the bag: "1W" of "1W-250".
+std::string shortName(const Club& club) {
+  std::string label = club.label;
+  return label.substr(0, label.find('-'));
+}
+
+// "measure_clubs data HELP_IN HELP_OUT HEADER_OUT", at build time: the help
+// text with its line "@MEASURED_CLUBS@" replaced by what each club really
+// does, and the game's header of the carries its aim line shows. Fails when
+// the help has no such line, so that the table cannot silently go missing.
+int writeData(const char* helpIn, const char* helpOut, const char* headerOut) {
+  const std::string kMarker = "@MEASURED_CLUBS@";
+  std::ifstream in(helpIn, std::ios::binary);
+  std::stringstream source;
+  source << in.rdbuf();
+  std::string help = source.str();
+  size_t at = help.find(kMarker + "\n");
+  if (!in || at == std::string::npos) {
+    std::fprintf(stderr, "measure_clubs: %s has no line %s\n", helpIn, kMarker.c_str());
+    return 1;
+  }
+  Ref<VpolyTerrain> fairway = flatCourse("fairway");
+  Ref<VpolyTerrain> rough = flatCourse("rough");
+  Ref<VpolyTerrain> green = flatCourse("green");
+  std::string table;
+  std::string header =
+      "// measured_clubs.h -- made by the build (measure_clubs): how far each club's full swing carries.\n"
+      "#pragma once\n\n#include \"runtime/fixed.h\"\n\n"
+      "// World units from the ball to where a full swing first lands, on flat\n"
+      "// fairway with no wind; for the putter, where its full putt stops on a\n"
+      "// flat green. Club order as in the bag, the putter last.\n"
+      "constexpr Fixed kMeasuredCarry[] = {";
+  int count = static_cast<int>(sizeof kClubs / sizeof kClubs[0]);
+  for (int i = 0; i < count; ++i) {
+    const Club& club = kClubs[i];
+    char line[128];
+    Fixed carry;
+    if (club.angle == 0) {
+      FullSwing onGreen = fullSwing(*green, club);
+      carry = onGreen.total;
+      std::snprintf(line, sizeof line, "%s: rolls %d on the green (%d feet)\n", shortName(club).c_str(),
+                    yards(onGreen.total), (onGreen.total + 5461) / 10922);
+    } else {
+      FullSwing onFairway = fullSwing(*fairway, club);
+      FullSwing inRough = fullSwing(*rough, club);
+      carry = onFairway.carry;
+      std::snprintf(line, sizeof line, "%s: %d, %d (%d)\n", shortName(club).c_str(), yards(onFairway.carry),
+                    yards(onFairway.total), yards(inRough.total));
+    }
+    table += line;
+    header += std::to_string(carry) + (i + 1 < count ? ", " : "};\n");
+  }
+  help.replace(at, kMarker.size() + 1, table);
+  std::ofstream helpFile(helpOut, std::ios::binary);
+  helpFile << help;
+  std::ofstream headerFile(headerOut, std::ios::binary);
+  headerFile << header;
+  if (!helpFile || !headerFile) {
+    std::fprintf(stderr, "measure_clubs: cannot write %s or %s\n", helpOut, headerOut);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +204,7 @@ int main(int argc, char** argv) {
     printCurves();
     return 0;
   }
+  if (argc == 5 && std::string(argv[1]) == "data") return writeData(argv[2], argv[3], argv[4]);
   if (argc > 1 && std::string(argv[1]) == "wind") {
     printWind();
     return 0;

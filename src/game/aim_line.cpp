@@ -1,0 +1,49 @@
+// aim_line.cpp -- the map's aim line: its box from its two ends, and a one-pixel line drawn across the map at any scale.
+#include "game/aim_line.h"
+
+namespace {
+Fixed least(Fixed a, Fixed b) { return a < b ? a : b; }
+Fixed magnitude(Fixed a) { return a < 0 ? -a : a; }
+}  // namespace
+
+AimLine::AimLine() { setColour(kLineColour); }
+
+void AimLine::placeBetween(Fixed x0, Fixed z0, Fixed x1, Fixed z1) {
+  Fixed boxX = least(x0, x1);
+  Fixed boxY = least(z0, z1);
+  setPositionFixed(boxX, boxY);
+  startX = x0 - boxX;
+  startY = z0 - boxY;
+  endX = x1 - boxX;
+  endY = z1 - boxY;
+  // One pixel more each way than the ends lie apart, so that the box holds
+  // the last pixel of the line; a width of 0 would make it a group.
+  setSize((magnitude(x1 - x0) >> kFixedShift) + 2, (magnitude(z1 - z0) >> kFixedShift) + 2);
+}
+
+int32_t AimLine::stateHash(int32_t absX, int32_t absY, int32_t absScale) {
+  // A line turned within the same box changes neither size nor place.
+  // Unsigned: the sum wraps.
+  uint32_t h = static_cast<uint32_t>(Vsprite::stateHash(absX, absY, absScale));
+  h += static_cast<uint32_t>(startX) * 3u + static_cast<uint32_t>(startY) * 5u + static_cast<uint32_t>(endX) * 7u +
+       static_cast<uint32_t>(endY) * 11u;
+  return static_cast<int32_t>(h);
+}
+
+void AimLine::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t, int32_t r,
+                   int32_t b) {
+  // Screen ends in Q15 pixels; the line steps one pixel along its longer axis.
+  int64_t x0 = drawX + fixedMul(startX, drawScale);
+  int64_t y0 = drawY + fixedMul(startY, drawScale);
+  int64_t dx = static_cast<int64_t>(fixedMul(endX, drawScale)) - fixedMul(startX, drawScale);
+  int64_t dy = static_cast<int64_t>(fixedMul(endY, drawScale)) - fixedMul(startY, drawScale);
+  int64_t longer = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+  int64_t steps = (longer >> kFixedShift) + 1;
+  for (int64_t i = 0; i <= steps; ++i) {
+    int64_t px = (x0 + dx * i / steps) >> kFixedShift;
+    int64_t py = (y0 + dy * i / steps) >> kFixedShift;
+    if (px < l || px >= r || py < t || py >= b) continue;
+    fillRect(pixels, stride, bufferHeight, static_cast<int32_t>(px), static_cast<int32_t>(py),
+             static_cast<int32_t>(px) + 1, static_cast<int32_t>(py) + 1, colour);
+  }
+}

@@ -1,0 +1,155 @@
+// map_session_test.cpp -- the overhead map on the headless runner: opened on every tee of the course at every kind of screen, ball and flag in sight and clear of the panels, and the aim line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "game/course_tables.h"
+#include "game/measured_clubs.h"
+#include "game_fixture.h"
+#include "session_keys.h"
+#include "shell/headless_runner.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameSize {
+  int width, height;
+};
+
+// All six course files beside the built data, in a folder of the test's own.
+HeadlessConfig courseConfig(const std::string& name, GameSize size) {
+  HeadlessConfig config;
+  config.programFolder = game_fixture::dataFolder("map-session-" + name, false);
+  for (const char* group : {"holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"})
+    fs::copy_file(fs::path(TOLVANE_DATA_DIR) / group, fs::path(config.programFolder) / group);
+  config.saveFolder = scratchFolder("map-session-save-" + name);
+  config.gameWidth = size.width;
+  config.gameHeight = size.height;
+  config.maxMs = 60 * 1000;
+  return config;
+}
+
+bool meets(const Vsprite& a, const Vsprite& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// What is wrong with where the marker is drawn, or "" when it is on the
+// screen and clear of the HUD and the key help.
+std::string misplaced(Golf& g, const Vsprite& marker) {
+  if (marker.left < 0 || marker.top < 0 || marker.right > g.getWidth() || marker.bottom > g.getHeight())
+    return "off the screen";
+  if (g.hudPanel->hasParent() && meets(marker, *g.hudPanel)) return "under the HUD";
+  if (g.mapHelp->hasParent() && meets(marker, *g.mapHelp)) return "under the key help";
+  return "";
+}
+
+const Vsprite* mapFlag(Golf& g) {
+  for (Vsprite* m = g.mapView->firstChild.get(); m; m = m->nextSibling.get()) {
+    if (m != g.mapBall.get() && m != g.mapShadow.get() && m->imageLibrary && m->getX() == g.pinSprite->getWorldX() &&
+        m->getY() == g.pinSprite->getWorldZ())
+      return m;
+  }
+  return nullptr;
+}
+
+class MapSession : public ::testing::TestWithParam<GameSize> {};
+
+TEST_P(MapSession, OnEveryTeeTheMapShowsBallAndFlagClearOfThePanelsAndTheAimLine) {
+  const GameSize size = GetParam();
+  for (int32_t hole = 0; hole < Golf::kHoleCount; ++hole) {
+    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + "-" +
+                             std::to_string(hole + 1);
+    HeadlessConfig config = courseConfig(name, size);
+    session_keys::saveHole(config.saveFolder, hole);
+    HeadlessRunner runner(std::move(config));
+    enum Phase { WaitMenu, WaitAim, WaitMap, Done } phase = WaitMenu;
+    int settle = 0;
+    std::string ball, flag;
+    bool lineShown = false, lineGoneAfter = false;
+    double lineLength = -1, lineAngleOff = 1e9;  // map pixels: its length, its end from the aimed point
+    int32_t club = -1;
+    runner.onFrame = [&](HeadlessRunner& r) {
+      Golf& g = r.game();
+      if (settle > 0) {
+        --settle;
+        return;
+      }
+      switch (phase) {
+        case WaitMenu:
+          if (g.gameMenu && g.gameMenu->hasParent()) {
+            r.type("R");
+            phase = WaitAim;
+          }
+          break;
+        case WaitAim:
+          if (g.state == StateAiming && g.aimHelp->hasParent()) {
+            r.type("7");
+            phase = WaitMap;
+            settle = 5;
+          }
+          break;
+        case WaitMap: {
+          if (g.state != StateMapView) return;
+          ball = misplaced(g, *g.mapBall);
+          const Vsprite* f = mapFlag(g);
+          flag = f ? misplaced(g, *f) : "missing";
+          club = g.clubIndex;
+          lineShown = g.aimLine && g.aimLine->getParent().get() == g.mapView.get();
+          if (lineShown) {
+            // The line's two ends in map pixels: the ball, then the carry along the aim.
+            AimLine& line = *g.aimLine;
+            double x0 = (line.getX() + line.startX) / 32768.0, z0 = (line.getY() + line.startY) / 32768.0;
+            double x1 = (line.getX() + line.endX) / 32768.0, z1 = (line.getY() + line.endY) / 32768.0;
+            EXPECT_NEAR(x0, g.ballSprite->getWorldX() / 32768.0, 0.01);
+            EXPECT_NEAR(z0, g.ballSprite->getWorldZ() / 32768.0, 0.01);
+            // The swing launches the ball along (sin, -cos) of the aim, by
+            // the game's own sine table, whose vectors are within 1 % of unit length.
+            Fixed carry = kMeasuredCarry[g.clubIndex];
+            double ex = (g.ballSprite->getWorldX() + fixedMul(carry, fixedSin(g.aimAngle))) / 32768.0;
+            double ez = (g.ballSprite->getWorldZ() - fixedMul(carry, fixedCos(g.aimAngle))) / 32768.0;
+            lineLength = std::hypot(x1 - x0, z1 - z0);
+            lineAngleOff = std::hypot(x1 - ex, z1 - ez);
+          }
+          r.type("9");
+          phase = Done;
+          settle = 5;
+          break;
+        }
+        case Done:
+          lineGoneAfter = !g.aimLine->hasParent();
+          r.stop();
+          break;
+      }
+    };
+    ASSERT_EQ(runner.run(), 0) << runner.error();
+    ASSERT_EQ(phase, Done) << name << ": the map never opened";
+    EXPECT_EQ(ball, "") << "hole " << hole + 1 << " at " << size.width << " x " << size.height << ": the ball is "
+                        << ball;
+    EXPECT_EQ(flag, "") << "hole " << hole + 1 << " at " << size.width << " x " << size.height << ": the flag is "
+                        << flag;
+    EXPECT_TRUE(lineShown) << name;
+    ASSERT_GE(club, 0);
+    EXPECT_NEAR(lineLength, kMeasuredCarry[club] / 32768.0, kMeasuredCarry[club] / 32768.0 / 100 + 0.5)
+        << name << ": as long as the club's carry";
+    EXPECT_LT(lineAngleOff, 0.5) << name << ": its end is where the launch's direction reaches the carry";
+    EXPECT_TRUE(lineGoneAfter) << name << ": the line leaves with the map";
+    game_fixture::dismantleGame(runner.game());
+  }
+}
+
+// The smallest game, the handheld screens both ways up, a 480 x 640 game at
+// scale 1, the 1024 x 768 window at scale 2 and at scale 1 (where the
+// smallest zoom is already the largest fit, 2.0), and a 640 x 480 game.
+INSTANTIATE_TEST_SUITE_P(Sizes, MapSession,
+                         ::testing::Values(GameSize{128, 128}, GameSize{176, 220}, GameSize{240, 320},
+                                           GameSize{320, 240}, GameSize{480, 640}, GameSize{512, 384},
+                                           GameSize{640, 480}, GameSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<GameSize>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
