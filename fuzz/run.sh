@@ -6,7 +6,7 @@
 # CI gives each target 20 s; for a longer hunt give more (fuzz/run.sh
 # build-fuzz 600 saved_game). Seeds are the data files of the fuzz build
 # itself (the image libraries, the three fonts, the wind arrow, the courses,
-# the help text), a replay file its replay_seed tool writes, saved games
+# a drawing of many scattered edges, the help text), a replay file its replay_seed tool writes, saved games
 # written here byte by byte, and the scripts in fuzz/seeds/script/. Inputs
 # that once crashed a reader are kept in fuzz/regressions/TARGET/ and run
 # first, every time. Inputs that widen coverage accumulate in
@@ -23,7 +23,7 @@ targets=("$@")
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
   [vfont]="f10.bin f13.bin f16.bin"
-  [vswf]="arrow test_course holes_1-3"
+  [vswf]="arrow test_course holes_1-3 many_edges"
   [help_text]="help.txt"
   [saved_game]=""
   [script]=""

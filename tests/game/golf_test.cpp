@@ -13,6 +13,7 @@
 
 #include "game_fixture.h"
 #include "runtime/device.h"
+#include "support/disk_device.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(GolfResizeThreads, TheGameThreadNeverTakesOneSizesWidthWithAnothersHeight) 
 }
 
 // Stops the game after a number of paced frames.
-class FrameCounter : public Device {
+class FrameCounter : public DiskDevice {
  public:
   explicit FrameCounter(Golf* game, int frames) : game_(game), framesLeft_(frames) {}
   int32_t currentTimeMillis() override { return now_; }

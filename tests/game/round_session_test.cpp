@@ -1,5 +1,6 @@
 // round_session_test.cpp -- whole 18-hole rounds of the built course played by the round bot, with the male and the female golfer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +91,7 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   Golf& g = runner.game();
   EXPECT_EQ(g.state, StateMenu);
   EXPECT_EQ(g.golferBaseFrame, golfer.female ? Golf::kFemaleBaseFrame : Golf::kMaleBaseFrame);
+  if (!HasFailure()) std::filesystem::remove_all(saveFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golfers, RoundSession,

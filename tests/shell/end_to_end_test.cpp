@@ -126,6 +126,13 @@ TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
   std::ofstream(dir + "damaged.tvr") << "TLVREPLY\x01\x03garbage";
   std::ofstream(dir + "text.tvr") << "100 press enter\n";
   std::ofstream(dir + "input.txt") << "100 press enter\n";
+  // A recording is never written through a planted link, nor into a pipe
+  // nobody reads (whose open would wait for ever).
+  std::ofstream(dir + "victim") << "PRECIOUS";
+  unlink((dir + "link.tvr").c_str());
+  ASSERT_EQ(symlink((dir + "victim").c_str(), (dir + "link.tvr").c_str()), 0);
+  unlink((dir + "fifo.tvr").c_str());
+  ASSERT_EQ(mkfifo((dir + "fifo.tvr").c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -135,6 +142,11 @@ TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
       {{"--headless", "--replay", dir + "text.tvr"}, "not a Tolvane replay file"},
       {{"--replay", dir + "missing.tvr"}, "missing.tvr: cannot be read"},
       {{"--headless", "--max-ms", "10", "--record", dir + "no/such/folder.tvr"}, "cannot write the replay file"},
+      {{"--headless", "--max-ms", "10", "--record", dir + "link.tvr"}, "link.tvr is a symbolic link"},
+      // Endless inputs: refused at the header, or once past a script's size.
+      {{"--headless", "--replay", "/dev/zero"}, "/dev/zero: not a Tolvane replay file"},
+      {{"--headless", "--script", "/dev/zero"}, "the script /dev/zero is longer than a script may be"},
+      {{"--headless", "--max-ms", "10", "--record", dir + "fifo.tvr"}, "fifo.tvr is not a regular file"},
   };
   for (const Case& c : cases) {
     Outcome o = runTolvane(c.args);
@@ -142,6 +154,7 @@ TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
   }
+  EXPECT_EQ(program_run::readAll(dir + "victim"), "PRECIOUS");
   // A replay's input is the recording's.
   Outcome recorded = runTolvane({"--headless", "--max-ms", "100", "--record", dir + "short.tvr", "--save-dir", saveDir});
   ASSERT_EQ(recorded.status, 0) << recorded.err;

@@ -212,7 +212,10 @@ void RoundBot::frame(HeadlessRunner& r) {
         hole_.strokes = trailingNumber(shown(g.cardStrokes.get()));
         hole_.title = shown(g.cardTitle.get());
         hole_.round = shown(g.cardRound.get());
-        if (rounds_.empty()) rounds_.emplace_back();
+        if (rounds_.empty()) {
+          rounds_.emplace_back();
+          roundsStarted_++;
+        }
         rounds_.back().holes.push_back(hole_);
         if (onHoleEnd) onHoleEnd(hole_);
         r.type(keys(kKeypadAction));  // any key but an arrow leaves the card
@@ -259,7 +262,7 @@ void RoundBot::frame(HeadlessRunner& r) {
       if (g.state == StateMenu && g.gameMenu && g.gameMenu->hasParent()) {
         rounds_.back().backAtTitle = g.titleSprite && g.titleSprite->hasParent() &&
                                      !(g.courseView && g.courseView->hasParent());
-        if (onRoundEnd) onRoundEnd(static_cast<int32_t>(rounds_.size()));
+        if (onRoundEnd) onRoundEnd(roundsStarted_);
         phase_ = OnMenu;
       }
       break;
@@ -278,12 +281,16 @@ void RoundBot::menuFrame(HeadlessRunner& r) {
     phase_ = TogglingGolfer;
     return;
   }
-  if (static_cast<int32_t>(rounds_.size()) >= options_.rounds) {
+  if (roundsStarted_ >= options_.rounds) {
     finished_ = true;
     r.stop();
     return;
   }
+  // The records of the latest rounds only: a soak of a hundred rounds must
+  // not grow by the bot's own notes.
+  if (rounds_.size() >= kRoundsKept) rounds_.erase(rounds_.begin());
   rounds_.emplace_back();
+  roundsStarted_++;
   hole_ = BotHole();
   lieSeenMs_ = -1;
   r.type("N");

@@ -57,7 +57,9 @@ class RoundBot {
   bool finished() const { return finished_; }
   // Why the bot gave up (a hole that never ends, a screen it cannot read); empty when it did not.
   const std::string& error() const { return error_; }
+  // The latest rounds, at most kRoundsKept of them, the one being played last.
   const std::vector<BotRound>& rounds() const { return rounds_; }
+  static constexpr size_t kRoundsKept = 2;
 
  private:
   enum Phase { OnMenu, TogglingGolfer, Aiming, Turning, WaitMeter, WaitShot, LeavingCard, WaitTitle };
@@ -71,6 +73,7 @@ class RoundBot {
   Options options_;
   Phase phase_ = OnMenu;
   std::vector<BotRound> rounds_;
+  int32_t roundsStarted_ = 0;  // every round begun, including those no longer kept
   BotHole hole_;             // the hole being played
   int32_t club_ = 0;          // the club of the shot
   double targetYards_ = 0;    // how far the shot should go
