@@ -8,6 +8,7 @@
 
 #include "game_fixture.h"
 #include "support/disk_device.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {
 }
 
 TEST_F(GameMenu, AShortSaveKeepsTheDefaultOptionsButResumesFromTheBytesItHeld) {
-  saveFolder = ::testing::TempDir() + "tolvane-short-save/";
-  std::filesystem::remove_all(saveFolder);
-  std::filesystem::create_directories(saveFolder);
+  saveFolder = scratchFolder("short-save");
   std::FILE* f = std::fopen((saveFolder + "tolvane").c_str(), "wb");
   ASSERT_NE(f, nullptr);
   const unsigned char bytes[5] = {2, 0, 9, 0, 3};  // the flags word cut short

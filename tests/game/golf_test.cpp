@@ -207,8 +207,7 @@ TEST_F(GolfOnHole, TheFontFollowsTheScreenSize) {
 }
 
 TEST_F(GolfOnHole, SavedFlagsThreeMeanSoundOffAndTheFemaleGolfer) {
-  std::string saves = ::testing::TempDir() + "tolvane-flags/";
-  std::filesystem::create_directories(saves);
+  std::string saves = scratchFolder("flags");
   {
     std::FILE* f = std::fopen((saves + "tolvane").c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bot/round_bot.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   const Golfer golfer = GetParam();
   HeadlessConfig config;
   config.programFolder = std::string(TOLVANE_DATA_DIR) + "/";  // the built course, art, fonts and sounds
-  // The process id keeps runs of other builds at the same moment apart.
-  config.saveFolder =
-      ::testing::TempDir() + "tolvane-round-session-" + golfer.name + "-" + std::to_string(getpid()) + "/";
-  std::filesystem::remove_all(config.saveFolder);
-  std::filesystem::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder(std::string("round-session-") + golfer.name);
   config.maxMs = 60 * 60 * 1000;  // an hour of game time: far more than a round takes
   const std::string saveFolder = config.saveFolder;
   const std::string shots = ::testing::TempDir() + "tolvane-round-" + golfer.name + "-";

@@ -14,6 +14,7 @@
 #include "png_read.h"
 #include "program_run.h"
 #include "shell/sound_player.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -134,9 +135,7 @@ class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
   void SetUp() override {
     if (!haveBinary()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
     std::string name = caseName(::testing::TestParamInfo<FaultCase>(GetParam(), 0));
-    // The process id keeps runs of other builds at the same moment apart.
-    root = fs::path(::testing::TempDir()) / ("tolvane-faults-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    root = scratchFolder("faults-" + name);
     data = root / "data";
     save = root / "save";
     fs::create_directories(data);
@@ -231,10 +230,7 @@ class DamagedSoundFile : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(DamagedSoundFile, ThePlayerTakesItAndPlaysOnOrStaysSilent) {
   const FaultCase& c = GetParam();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fs::path folder =
-      fs::path(::testing::TempDir()) / ("tolvane-sound-faults-" + caseName({c, 0}) + "-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  fs::path folder = scratchFolder("sound-faults-" + caseName({c, 0}));
   fs::path cue = folder / c.file;
   fs::copy_file(fs::path(TOLVANE_DATA_DIR) / c.file, cue);
   damage(cue, c.fault);

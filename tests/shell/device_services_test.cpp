@@ -17,6 +17,7 @@
 #include "shell/folders.h"
 #include "shell/instance_lock.h"
 #include "shell/sound_player.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(Folders, SaveFolderFollowsXdgThenHome) {
 }
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
-  std::string path = ::testing::TempDir() + "tolvane-lock-test.lock";
+  std::string path = scratchPath("lock-test.lock");
   {
     InstanceLock first;
     ASSERT_TRUE(first.acquire(path));
@@ -166,7 +167,7 @@ std::string writeWav(const std::string& name, int milliseconds) {
   int samples = rate * milliseconds / 1000;
   std::vector<int16_t> data(static_cast<size_t>(samples));
   for (int i = 0; i < samples; i++) data[i] = (i / 50) % 2 ? 3000 : -3000;
-  std::string path = ::testing::TempDir() + name;
+  std::string path = scratchPath(name);
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -216,10 +217,10 @@ TEST_F(SoundPlayerTest, AFinishedCueLeavesTheMix) {
 }
 
 TEST_F(SoundPlayerTest, MissingOrBrokenFilesPlayNothingButSucceed) {
-  std::string broken = ::testing::TempDir() + "swing";
+  std::string broken = scratchPath("swing");
   std::ofstream(broken) << "not a wave file";
   SoundPlayer player;
-  EXPECT_TRUE(player.play(::testing::TempDir() + "no-such-cue"));
+  EXPECT_TRUE(player.play(scratchPath("no-such-cue")));
   EXPECT_TRUE(player.play(broken));
   EXPECT_EQ(player.playingCount(), 0);
   std::remove(broken.c_str());
