@@ -50,6 +50,10 @@ bool Golf::applyPendingSize() {
   if (mapView) {
     mapView->setScale(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel);
     clampMapPosition();
+    // A map on the screen is fitted again: the new size's smallest zoom, kept
+    // clear of the panels only by chance, can leave the ball or the flag off
+    // the screen or under a panel.
+    if (mapView->hasParent() && ballSprite && pinSprite) fitMapToBallAndPin();
   }
   return true;
 }
