@@ -141,7 +141,7 @@ void Golf::showAbout() {
   addCentred(aboutPanel);
   // On a short screen the centre lies over the title picture: the panel
   // goes below it, where the menu was.
-  if (titleSprite && (aboutPanel->getY() >> 15) < titleSprite->bottom) centreBelowTitle(aboutPanel.get());
+  if (titleSprite && (aboutPanel->getY() >> kFixedShift) < titleSprite->bottom) centreBelowTitle(aboutPanel.get());
   render();
   while (isRunning() && !applyPendingSize() && !pollContinueKey()) waitFrame(kFramePeriodMs);
   aboutPanel->removeFromParent();

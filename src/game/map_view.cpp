@@ -58,8 +58,8 @@ Box markerBox(Vsprite& marker, Fixed mapX, Fixed mapY, Fixed s) {
   int64_t x = mapX + static_cast<int64_t>(fixedMul(marker.getX(), s)) - static_cast<int64_t>(marker.anchorX) * ds;
   int64_t y = mapY + static_cast<int64_t>(fixedMul(marker.getY(), s)) - static_cast<int64_t>(marker.anchorY) * ds;
   return {static_cast<int32_t>(x >> kFixedShift), static_cast<int32_t>(y >> kFixedShift),
-          static_cast<int32_t>((x + static_cast<int64_t>(marker.getWidth()) * ds + 0x7FFF) >> kFixedShift),
-          static_cast<int32_t>((y + static_cast<int64_t>(marker.getHeight()) * ds + 0x7FFF) >> kFixedShift)};
+          static_cast<int32_t>((x + static_cast<int64_t>(marker.getWidth()) * ds + kFixedFraction) >> kFixedShift),
+          static_cast<int32_t>((y + static_cast<int64_t>(marker.getHeight()) * ds + kFixedFraction) >> kFixedShift)};
 }
 }  // namespace
 
@@ -178,8 +178,8 @@ void Golf::zoomMap(Fixed factor) {
   Fixed least = minZoom.load(std::memory_order_relaxed);
   if (scaled < least && s >= least) scaled = least;
   int32_t clearTop = mapClearTop();
-  int64_t focusX = static_cast<int64_t>(width / 2) << 15;
-  int64_t focusY = static_cast<int64_t>(clearTop + (height - clearTop) / 2) << 15;
+  int64_t focusX = static_cast<int64_t>(width / 2) << kFixedShift;
+  int64_t focusY = static_cast<int64_t>(clearTop + (height - clearTop) / 2) << kFixedShift;
   int64_t x = focusX - (focusX - mapView->getX()) * scaled / s;
   int64_t y = focusY - (focusY - mapView->getY()) * scaled / s;
   mapView->setScale(scaled);
