@@ -14,7 +14,7 @@ SHELL := /bin/bash
 # and no "Built target" line for each target; what is built is still named.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test bench build deps configure install uninstall release sanitize tsan scalar fuzz screenshots clean
+.PHONY: play test bench build deps configure install uninstall release sanitize tsan scalar fuzz screenshots clean web web-serve web-test
 
 play: build
 	@tools/check-display.sh
@@ -102,7 +102,7 @@ FUZZ_SECONDS ?= 20
 fuzz:
 	@tools/install-deps.sh fuzz
 	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_script fuzz_replay replay_seed data
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_script fuzz_replay fuzz_jpeg_table replay_seed data
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # The README's pictures in docs/screenshots/ (the menu, the first tee, its
@@ -111,5 +111,28 @@ fuzz:
 screenshots: build
 	tools/screenshots/take.sh $(BUILD)
 
+# The browser build in $(WEB_BUILD): index.html, index.js, index.wasm and
+# index.data (the data files, which the native build makes). Emscripten's
+# optimiser runs on Debian's node modules.
+WEB_BUILD ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8000
+export NODE_PATH := /usr/share/nodejs
+web: build
+	@tools/install-deps.sh web
+	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page; WEB_HOST=0.0.0.0 lets a phone on the same network in.
+web-serve: web
+	@echo "Open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD) && python3 -m http.server --bind $(WEB_HOST) $(WEB_PORT)
+
+# The page in Debian's chromium, headless, driven by tests/web/web_test.mjs.
+web-test: web
+	@tools/install-deps.sh web-test
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/web_test.mjs --web $(WEB_BUILD) --native $(BUILD)
+
 clean:
-	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz
+	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz $(WEB_BUILD)

@@ -6,7 +6,7 @@
 # CI gives each target 20 s; for a longer hunt give more (fuzz/run.sh
 # build-fuzz 600 saved_game). Seeds are the data files of the fuzz build
 # itself (the image libraries, the three fonts, the wind arrow, the courses,
-# the help text), a replay file its replay_seed tool writes, saved games
+# a drawing of many scattered edges, the help text), a replay file its replay_seed tool writes, saved games
 # written here byte by byte, and the scripts in fuzz/seeds/script/. Inputs
 # that once crashed a reader are kept in fuzz/regressions/TARGET/ and run
 # first, every time. Inputs that widen coverage accumulate in
@@ -18,16 +18,17 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay)
+[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay jpeg_table)
 
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
   [vfont]="f10.bin f13.bin f16.bin"
-  [vswf]="arrow test_course holes_1-3"
+  [vswf]="arrow test_course holes_1-3 many_edges"
   [help_text]="help.txt"
   [saved_game]=""
   [script]=""
   [replay]="seed.tvr"
+  [jpeg_table]="golf.jpegs"
 )
 "$build/fuzz/replay_seed" "$build/seed.tvr"
 
@@ -47,6 +48,11 @@ for target in "${targets[@]}"; do
       ;;
     script)
       cp "$here"/seeds/script/*.txt "$corpus/"
+      ;;
+    jpeg_table)
+      # One entry: a 5-byte stream, two pixels.
+      printf 'TVJPEGS1\x05\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x02\x00\x00\x00\x01\x02\x03\x00\x04\x05\x06\x00' \
+        > "$corpus/seed-one"
       ;;
   esac
   artifacts="$build/fuzz-findings/$target-"

@@ -4,7 +4,9 @@
 # With "test" it adds what the tests run besides the build (the real window's
 # test drives the game on a virtual X server with xdotool and ImageMagick);
 # with "fuzz" the compiler the fuzz targets need; with "xvfb" the virtual X
-# server, key presser and timer of bench/whole_program.sh.
+# server, key presser and timer of bench/whole_program.sh; with "web" the
+# compiler to WebAssembly and the server of `make web-serve`; with
+# "web-test" the browser and the Node.js that drives it.
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,15 @@ if [[ "${1:-}" == test ]]; then
 fi
 if [[ "${1:-}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [[ "${1:-}" == web ]]; then
+  packages+=(emscripten binaryen python3)
+fi
+if [[ "${1:-}" == web-test ]]; then
+  packages+=(chromium)
+  # A Node.js from elsewhere (with its own npm) serves as well as Debian's.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 if [[ "${1:-}" == xvfb ]]; then
   packages+=(xvfb xdotool time)

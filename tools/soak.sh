@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# soak.sh -- the round bot plays five rounds in one game under LeakSanitizer: no leak, and no growth of the peak RSS after round 2.
+# soak.sh -- the round bot plays many rounds in one game under LeakSanitizer: no leak, and no steady growth of the peak RSS.
 #
-# tools/soak.sh [BUILD_DIR]   (default build-lsan; configured and built here)
-# Passes when the run reports no leak and the peak RSS after round 5 is
-# within 1 MB of the peak after round 2. Run by hand; not part of CI.
+# tools/soak.sh [BUILD_DIR] [ROUNDS]   (default build-lsan, 60 rounds; configured and built here)
+# Passes when the run reports no leak and the peak RSS, fitted over the
+# rounds from the fifth on by least squares, grows by at most 4 KiB a round
+# (a growth of some tens of KiB a round once went unseen by a check of a
+# step between two rounds). Run by hand; not part of CI.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 build=${1:-build-lsan}
-rounds=5
-allowed_kib=1024
-jobs=$(nproc 2>/dev/null || echo 2)
+rounds=${2:-60}
+allowed_kib_per_round=4
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 tools/install-deps.sh
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
@@ -33,15 +35,21 @@ if [[ $status -ne 0 ]]; then
   echo "soak: play_rounds failed (status $status)" >&2
   exit 1
 fi
-rss() { sed -n "s/^round $1: .*peak RSS \([0-9]*\) KiB$/\1/p" "$log"; }
-second=$(rss 2)
-last=$(rss "$rounds")
-if [[ -z "$second" || -z "$last" ]]; then
-  echo "soak: no peak RSS printed for rounds 2 and $rounds" >&2
+# The slope of peak RSS (KiB) against the round number, rounds 5 onwards:
+# the first rounds load what the game keeps for good.
+slope=$(sed -n 's/^round \([0-9]*\): .*peak RSS \([0-9]*\) KiB$/\1 \2/p' "$log" | awk '
+  $1 >= 5 { n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2; first = first ? first : $2; last = $2 }
+  END {
+    if (n < 3) { print "none"; exit }
+    printf "%.2f %d %d %d\n", (n * sxy - sx * sy) / (n * sxx - sx * sx), n, first, last
+  }')
+if [[ "$slope" == none || -z "$slope" ]]; then
+  echo "soak: too few rounds printed a peak RSS (need rounds 5 to 7 at least)" >&2
   exit 1
 fi
-echo "soak: no leak; peak RSS after round 2: $second KiB, after round $rounds: $last KiB"
-if (( last - second > allowed_kib )); then
-  echo "soak: the peak RSS grew by $(( last - second )) KiB from round 2 to round $rounds (at most $allowed_kib)" >&2
+read -r per_round fitted first last <<< "$slope"
+echo "soak: no leak; peak RSS $first KiB at round 5, $last KiB at round $rounds; fitted growth $per_round KiB a round over $fitted rounds"
+if awk -v s="$per_round" -v max="$allowed_kib_per_round" 'BEGIN { exit !(s > max) }'; then
+  echo "soak: the peak RSS grows by $per_round KiB a round (at most $allowed_kib_per_round)" >&2
   exit 1
 fi

@@ -84,6 +84,8 @@ void Vpolyn::init(int32_t w, int32_t h, int32_t capacity, int32_t paletteSize) {
   gapRow = h;
   rowStart[h] = edgeCapacity;
   gapSize = edgeCapacity;
+  pendingCount = 0;
+  refusedCrossings = false;
   building = true;
 }
 
@@ -133,56 +135,111 @@ void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t otherFill, i
   // palette when drawn: it is no fill.
   if (fill < 0 || fill >= palette.length || fill > kCrossingFillMask) fill = 0;
 
-  int32_t end = rowStart[row + 1];
-  if (row + 1 == gapRow) end -= gapSize;
-  int32_t i = rowStart[row];
-  while (i < end) {
-    int32_t word = edges[i];
-    int32_t lx = crossingX(word);
-    if (lx > x || (lx == x && tieByWidth && dx < crossingDx(word))) break;
-    ++i;
+  if (pendingCount >= kMaxCrossings) {
+    refusedCrossings = true;
+    return;
   }
-
-  // Bring the gap to the end of this row.
-  if (gapSize > 0 && row + 1 < gapRow) {
-    int32_t gapStart = rowStart[gapRow] - gapSize;
-    arrayCopy(edges.data, end, edges.data, end + gapSize, gapStart - end);
-    for (int32_t r = row + 1; r < gapRow; ++r) rowStart[r] += gapSize;
-  } else if (gapSize > 0 && row + 1 > gapRow) {
-    int32_t from = rowStart[gapRow];
-    arrayCopy(edges.data, from, edges.data, from - gapSize, rowStart[row + 1] - from);
-    for (int32_t r = gapRow; r <= row; ++r) rowStart[r] -= gapSize;
-    i -= gapSize;
-    end -= gapSize;
-  } else if (gapSize == 0) {
-    IntArray grown(edgeCapacity + kEdgeGrowth);
-    arrayCopy(edges.data, 0, grown.data, 0, end);
-    arrayCopy(edges.data, end, grown.data, end + kEdgeGrowth, edgeCapacity - end);
-    edges = grown;
-    edgeCapacity += kEdgeGrowth;
-    int32_t rows = rowLimit();
-    for (int32_t r = row + 1; r <= rows; ++r) rowStart[r] += kEdgeGrowth;
-    gapSize = kEdgeGrowth;
+  if (pendingCount == pendingWords.length) {
+    // Doubling keeps the copies of a long build linear in its crossings.
+    int32_t room = pendingWords.length < 1024 ? 1024 : minOf(pendingWords.length * 2, kMaxCrossings);
+    IntArray words(room);
+    IntArray rows(room);
+    arrayCopy(pendingWords.data, 0, words.data, 0, pendingCount);
+    arrayCopy(pendingRows.data, 0, rows.data, 0, pendingCount);
+    pendingWords = words;
+    pendingRows = rows;
   }
+  pendingWords[pendingCount] = static_cast<int32_t>(static_cast<uint32_t>(x) |
+                                                    (static_cast<uint32_t>(fill) << kCrossingFillShift) |
+                                                    (static_cast<uint32_t>(dx) << kCrossingDxShift));
+  pendingRows[pendingCount] = row | (tieByWidth ? kPendingTie : 0);
+  ++pendingCount;
+}
 
-  --gapSize;
-  gapRow = row + 1;
-  arrayCopy(edges.data, i, edges.data, i + 1, end - i);
-  edges[i] = static_cast<int32_t>(static_cast<uint32_t>(x) |
-                                  (static_cast<uint32_t>(fill) << kCrossingFillShift) |
-                                  (static_cast<uint32_t>(dx) << kCrossingDxShift));
+void Vpolyn::reserveStore(int32_t count) {
+  if (count <= edgeCapacity) return;
+  // The store doubles until the crossings fit (kMaxCrossings keeps it far
+  // from overflowing).
+  int32_t capacity = edgeCapacity > 0 ? edgeCapacity : 1;
+  while (capacity < count) capacity *= 2;
+  edges = IntArray(capacity);
+  edgeCapacity = capacity;
+}
+
+// The row's crossings, edges[first, end), hold pending indices in the order
+// they were added; they leave as words in the order one-by-one insertion
+// gives: ascending x (a merge sort, stable, so equal x stay in the order they
+// came), and within one x each crossing after all that came before it, unless
+// it was added with tieByWidth: then before the first of them that is wider.
+void Vpolyn::placeRow(int32_t first, int32_t end) {
+  int32_t* order = sortOrder.data;
+  int32_t* other = sortScratch.data;
+  const int32_t* words = pendingWords.data;
+  for (int32_t width = 1; width < end - first; width *= 2) {
+    for (int32_t lo = first; lo < end; lo += 2 * width) {
+      int32_t mid = minOf(lo + width, end);
+      int32_t hi = minOf(lo + 2 * width, end);
+      int32_t a = lo, b = mid, out = lo;
+      while (a < mid && b < hi) {
+        // Taking from the right half only when strictly smaller keeps it stable.
+        if (crossingX(words[order[b]]) < crossingX(words[order[a]])) {
+          other[out++] = order[b++];
+        } else {
+          other[out++] = order[a++];
+        }
+      }
+      while (a < mid) other[out++] = order[a++];
+      while (b < hi) other[out++] = order[b++];
+    }
+    for (int32_t i = first; i < end; ++i) order[i] = other[i];
+  }
+  for (int32_t group = first; group < end;) {
+    int32_t x = crossingX(words[order[group]]);
+    int32_t groupEnd = group + 1;
+    while (groupEnd < end && crossingX(words[order[groupEnd]]) == x) ++groupEnd;
+    if (groupEnd - group > kMaxCrossingsAtOneX) {
+      refusedCrossings = true;
+      groupEnd = group + kMaxCrossingsAtOneX;
+      for (int32_t i = groupEnd; i < end && crossingX(words[order[i]]) == x; ++i) edges[i] = words[order[i]];
+    }
+    int32_t placed = group;
+    for (int32_t i = group; i < groupEnd; ++i) {
+      int32_t word = words[order[i]];
+      int32_t at = placed;
+      if (pendingRows[order[i]] & kPendingTie) {
+        int32_t dx = crossingDx(word);
+        at = group;
+        while (at < placed && dx >= crossingDx(edges[at])) ++at;
+        for (int32_t j = placed; j > at; --j) edges[j] = edges[j - 1];
+      }
+      edges[at] = word;
+      ++placed;
+    }
+    while (groupEnd < end && crossingX(words[order[groupEnd]]) == x) ++groupEnd;
+    group = groupEnd;
+  }
 }
 
 int32_t Vpolyn::commitEdges() {
   lastStateHash = static_cast<int32_t>(static_cast<uint32_t>(lastStateHash) + 1);
   int32_t rows = rowLimit();
-  // The free slots go behind the last row. When the gap already ends the
-  // last row it is taken off that row too, or drawing and point queries of
-  // the bottom row would read the free slots as crossings.
-  if (gapSize > 0 && gapRow <= rows) {
-    int32_t from = rowStart[gapRow];
-    arrayCopy(edges.data, from, edges.data, from - gapSize, edgeCapacity - from);
-    for (int32_t r = gapRow; r <= rows; ++r) rowStart[r] -= gapSize;
+  int32_t count = building ? pendingCount : 0;
+  if (building) {
+    reserveStore(count);
+    if (sortOrder.length < count) {
+      sortOrder = IntArray(pendingWords.length);
+      sortScratch = IntArray(pendingWords.length);
+    }
+    // Counting sort by row, stable: each row's crossings in the order added.
+    for (int32_t r = 0; r <= rows; ++r) rowStart[r] = 0;
+    for (int32_t k = 0; k < count; ++k) rowStart[(pendingRows[k] & ~kPendingTie) + 1]++;
+    for (int32_t r = 0; r < rows; ++r) rowStart[r + 1] += rowStart[r];
+    for (int32_t r = 0; r < rows; ++r) rowCursor[r] = rowStart[r];
+    for (int32_t k = 0; k < count; ++k) sortOrder[rowCursor[pendingRows[k] & ~kPendingTie]++] = k;
+    for (int32_t r = 0; r < rows; ++r) placeRow(rowStart[r], rowStart[r + 1]);
+    // The free slots lie behind the last row.
+    gapRow = rows;
+    gapSize = edgeCapacity - count;
   }
   for (int32_t r = 0; r < rows; ++r) rowCursor[r] = rowStart[r];
   // A span remembered from the previous shape says nothing about this one.

@@ -18,8 +18,12 @@ constexpr int32_t kCrossingFillMask = 0x3F;
 constexpr int kCrossingDxShift = 19;
 constexpr int32_t kCrossingDxMax = 4095;
 constexpr int32_t kCrossingDxMin = -4096;
-// The edge store grows by this many slots whenever the gap is used up.
-constexpr int32_t kEdgeGrowth = 2048;
+// The most crossings one shape may hold (8 MiB of store), and the most that
+// may share one x in one row; a drawing that asks for more is refused whole
+// (its crossings beyond these are dropped and refusedCrossings is set). Our
+// courses hold about ten thousand, and crossings at one x come in pairs.
+constexpr int32_t kMaxCrossings = 1 << 21;
+constexpr int32_t kMaxCrossingsAtOneX = 64;
 // The end of a cached span that reaches past the row's last crossing.
 constexpr int32_t kSpanEndOpen = 0x7FFFFFFF;
 
@@ -43,8 +47,10 @@ class Vpolyn : public Vsprite {
   // wider; without it, after all of them. otherFill is not stored.
   virtual void addEdge(int32_t x, int32_t row, int32_t xNext, int32_t otherFill, int32_t fill,
                        bool tieByWidth);
-  // Ends building: the free slots go behind the last row and the point-query
-  // cursors start over. Returns the slots in use.
+  // Ends building: the crossings added go into their rows (each where the
+  // insertion rule of addEdge puts it, as if inserted one by one), the free
+  // slots behind the last row, and the point-query cursors start over.
+  // Returns the slots in use.
   virtual int32_t commitEdges();
   // The palette value of the fill at the point; palette[0] outside the shape.
   virtual int32_t colourAt(Fixed x, Fixed y);
@@ -88,10 +94,20 @@ class Vpolyn : public Vsprite {
   int32_t edgeCapacity = 0;
   IntArray rowStart;  // height + 1 entries: index in edges of each row's first crossing
   // The free slots: gapSize of them just before rowStart[gapRow], at the end
-  // of row gapRow - 1. Lines are added row after row, so the gap follows the
-  // row being written and few slots move.
+  // of row gapRow - 1 (after commitEdges: behind the last row).
   int32_t gapRow = 0;
   int32_t gapSize = 0;
+  // While building, the crossings added so far in the order they came: the
+  // word, and the row with kPendingTie when it was added with tieByWidth.
+  // Placing them all at once in commitEdges costs a sort per row instead of
+  // a move of the gap (across the whole store, for a line that starts far
+  // from the last one) per crossing. The arrays are kept for the next build.
+  IntArray pendingWords;
+  IntArray pendingRows;
+  int32_t pendingCount = 0;
+  // The last build asked for more crossings than kMaxCrossings, or more than
+  // kMaxCrossingsAtOneX at one x of one row: what it holds is not the drawing.
+  bool refusedCrossings = false;
   IntArray rowCursor;  // height + 1 entries: where the last point query of each row stopped
   Fixed widthFixed = 0;
   Fixed heightFixed = 0;
@@ -108,5 +124,11 @@ class Vpolyn : public Vsprite {
   bool building = false;  // between init and commitEdges: crossings may be added
 
  private:
+  static constexpr int32_t kPendingTie = 1 << 30;
   int32_t maxRow() const { return rowStart.length > 0 ? rowStart.length - 1 : 0; }
+  // commitEdges's parts: room for the crossings, and one row put in order.
+  void reserveStore(int32_t count);
+  void placeRow(int32_t first, int32_t end);
+  IntArray sortOrder;    // pending indices, by row, then by x within a row
+  IntArray sortScratch;  // the merge sort's other half
 };

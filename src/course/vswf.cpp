@@ -51,6 +51,17 @@ int32_t Vswf::segmentDistanceSq(int32_t px, int32_t py, int32_t ax, int32_t ay, 
 
 int32_t Vswf::readByte() {
   position = wrapAdd(position, 1);
+  if (position > kSwfMaxBytes || tooLong) {
+    tooLong = true;
+    atEnd = true;
+    return -1;
+  }
+  // A drawing already refused is not read on: the rest could only add
+  // crossings that are dropped.
+  if (target && target->refusedCrossings) {
+    atEnd = true;
+    return -1;
+  }
   if (bufferPos == bufferLen) {
     int32_t count = -1;
     if (stream) {
@@ -346,6 +357,7 @@ void Vswf::readDrawing(int32_t angle) {
   bufferPos = 0;
   bufferLen = 0;
   atEnd = false;
+  tooLong = false;
   alignBits();
   fillStyleCount = 0;
 
@@ -429,6 +441,20 @@ void Vswf::load(Ref<Vpolyn> polygon, Ref<String> name, int32_t w, int32_t h, int
     printLine(String::literal("Could not open "));
     // Settle the empty shape, so it draws and answers as empty rather than
     // with what a previous build left in the store.
+    target->commitEdges();
+  } else if (tooLong || target->refusedCrossings) {
+    Ref<StringBuffer> line = make<StringBuffer>(*String::literal("Refused "));
+    line->append(*name);
+    line->append(*String::literal(tooLong ? ": longer than a drawing may be (bytes): "
+                                          : ": more crossings than a drawing may hold (at most, and at one x): "));
+    line->append(tooLong ? kSwfMaxBytes : kMaxCrossings);
+    if (!tooLong) {
+      line->append(*String::literal(", "));
+      line->append(kMaxCrossingsAtOneX);
+    }
+    printLine(line->toString());
+    // Part of a drawing is not the drawing: the shape is left empty.
+    target->init(w, h, edgeCapacity, paletteSize);
     target->commitEdges();
   }
 }

@@ -20,6 +20,11 @@ constexpr int32_t kSwfBufferSize = 128;
 // Curves are halved at most this deep. The pixel grid of a 512-pixel target
 // needs about ten levels; a damaged file cannot recurse further.
 constexpr int32_t kSwfCurveDepth = 16;
+// The most bytes a drawing file may have: some seventy times a course of
+// ours. A longer file is refused whole, as is one whose shapes ask for more
+// crossings than a polygon takes (kMaxCrossings), so that no file can make a
+// hole's start take long.
+constexpr int32_t kSwfMaxBytes = 1 << 20;
 // The longest file a loader that keeps its file holds in memory; a longer
 // one is read from the file every time.
 constexpr int32_t kSwfKeptBytes = 4096;
@@ -54,7 +59,8 @@ class Vswf : public V {
   // Builds the drawing in the named file into the polygon: init with the
   // given size, tables and store, then the shapes turned by angle (0x8000 a
   // full turn, clockwise on the screen). A missing file prints
-  // "Could not open " and leaves the polygon empty.
+  // "Could not open " and leaves the polygon empty; a file beyond the limits
+  // above prints "Refused NAME: " and why, and leaves it empty too.
   virtual void load(Ref<Vpolyn> polygon, Ref<String> name, int32_t w, int32_t h, int32_t edgeCapacity,
                     int32_t paletteSize, int32_t angle);
   virtual bool open(Ref<String> name, int32_t angle);
@@ -118,6 +124,8 @@ class Vswf : public V {
   int32_t fillStyleCount = 0;
   // The end of the file has been read past: every further byte is -1.
   bool atEnd = false;
+  // The file went on past kSwfMaxBytes; reading stopped there.
+  bool tooLong = false;
   // The kept file (keepsFile): its name, its bytes, and while it is being
   // read the next byte's index; keptLength -1 when none is kept.
   Ref<String> keptName;

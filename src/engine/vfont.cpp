@@ -29,6 +29,8 @@ inline int32_t blendSixteenths(int32_t p, int32_t colour, int32_t w) {
   return result;
 }
 
+inline bool isMetric(int32_t pixels) { return pixels >= 0 && pixels <= kMaxFontMetric; }
+
 }  // namespace
 
 int32_t Vfont::readByte() { return stream ? stream->read() : -1; }
@@ -57,7 +59,7 @@ bool Vfont::load(Ref<String> fileName) {
   int32_t reservedValue = readVarInt();
   int32_t first = readVarInt();
   int32_t last = readVarInt();
-  bool usable = first >= 0 && last >= first && last <= kHighestCode;
+  bool usable = first >= 0 && last >= first && last <= kHighestCode && isMetric(space) && isMetric(line);
   if (usable) {
     int32_t n = last - first + 1;
     IntArray offsets(n + 1);
@@ -69,7 +71,14 @@ bool Vfont::load(Ref<String> fileName) {
         usable = false;
         break;
       }
-      if (dataLength != 0) widths[i] = static_cast<int16_t>(readVarInt());
+      if (dataLength != 0) {
+        int32_t advance = readVarInt();
+        if (!isMetric(advance)) {
+          usable = false;
+          break;
+        }
+        widths[i] = static_cast<int16_t>(advance);
+      }
       sum += dataLength;
       offsets[i + 1] = sum;
     }

@@ -8,6 +8,12 @@
 #include "runtime/input_stream.h"
 #include "runtime/string.h"
 
+// The largest space width, line height or advance a font may have, in
+// pixels: a glyph that wide already fills the smallest screen. A file with a
+// larger or a negative one is no font (load refuses it), which keeps every
+// sum of widths and heights the layout takes far inside 32 bits.
+constexpr int32_t kMaxFontMetric = 255;
+
 class Vfont : public V {
  public:
   // Width of a character: spaceWidth for a space, 0 outside the font.
@@ -20,7 +26,8 @@ class Vfont : public V {
                         int32_t colour, int32_t opacity);
   virtual int32_t getLineHeight() { return lineHeight; }
   // Reads the font file "/" + fileName; false (and nothing changed) when it
-  // cannot be opened or is damaged beyond use.
+  // cannot be opened or is damaged beyond use, a metric outside
+  // 0..kMaxFontMetric among the damage.
   virtual bool load(Ref<String> fileName);
   virtual int32_t readByte();
   virtual int32_t readVarInt();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/console.h"
 #include "runtime/fixed.h"
 
 namespace {
@@ -181,6 +182,16 @@ void Vilib::load(Ref<String> name) {
   if (!stream) return;
 
   int32_t declared = readVarInt();
+  if (declared > kMaxImages) {
+    Ref<StringBuffer> line = make<StringBuffer>(*String::literal("Refused "));
+    line->append(*name);
+    line->append(*String::literal(".bin: more pictures than a library may hold: "));
+    line->append(kMaxImages);
+    printLine(line->toString());
+    stream->close();
+    stream = nullptr;
+    return;
+  }
   int32_t jpegBufferSize = readVarInt();
   std::vector<Ref<Vpicture>> pictures;
   ByteArray header;

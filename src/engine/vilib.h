@@ -22,6 +22,10 @@ class Vilib : public V {
   // The shared JPEG header that the first "j" record carries; every JPEG
   // body is decoded behind a copy of it.
   static constexpr int32_t kJpegHeaderSize = 623;
+  // The most pictures a library may declare (ours has a few hundred); a file
+  // that declares more is refused whole, before a record is made for any,
+  // so a count alone cannot cost memory the file does not back.
+  static constexpr int32_t kMaxImages = 16384;
   // Where the header holds the frame's height and width, big-endian.
   static constexpr int32_t kJpegHeightOffset = 163;
   static constexpr int32_t kJpegWidthOffset = 165;

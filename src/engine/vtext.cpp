@@ -20,6 +20,14 @@ constexpr size_t kMaxTextFile = 64u << 10;
 
 inline int8_t charAt(const char* s, int32_t i) { return static_cast<int8_t>(s[i]); }
 
+// The widest and tallest a text's measure goes: the most pixels a Q15
+// coordinate holds, so that layout may shift any size into Q15. Only texts
+// far beyond any screen (a long file in a wide font) reach it.
+constexpr int64_t kMaxTextExtent = 0xFFFF;
+inline int32_t heldExtent(int64_t pixels) {
+  return static_cast<int32_t>(pixels > kMaxTextExtent ? kMaxTextExtent : (pixels < 0 ? 0 : pixels));
+}
+
 }  // namespace
 
 Vtext::Vtext(Ref<String> initialText) {
@@ -35,10 +43,12 @@ int32_t Vtext::stateHash(int32_t absX, int32_t absY, int32_t absScale) {
 void Vtext::measure() {
   textHash = 0;
   if (!text || !font) return;
-  int32_t lineHeight = font->getLineHeight();
-  int32_t h = lineHeight;
-  int32_t line = 0;
-  int32_t widest = 0;
+  // Summed wide: each width and line height is at most kMaxFontMetric, but a
+  // text may have many of them.
+  int64_t lineHeight = font->getLineHeight();
+  int64_t h = lineHeight;
+  int64_t line = 0;
+  int64_t widest = 0;
   uint32_t hash = 0;
   const char* s = text->text;
   for (int32_t i = 0; s[i]; ++i) {
@@ -58,8 +68,8 @@ void Vtext::measure() {
     line += font->charWidth(d);
   }
   textHash = static_cast<int32_t>(hash);
-  width = line > widest ? line : widest;
-  height = h;
+  width = heldExtent(line > widest ? line : widest);
+  height = heldExtent(h);
 }
 
 void Vtext::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t,
@@ -81,9 +91,15 @@ void Vtext::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, i
         if (b < (y >> kFixedShift)) break;  // the rest lies below the clip
         continue;
       }
+      int32_t px = x >> kFixedShift;
+      if (px >= r) {
+        // The rest of this line lies right of the clip: on to the next line
+        // (x would otherwise run on past what Q15 holds on a long line).
+        while (s[i + 1] && charAt(s, i + 1) != kLineBreak) ++i;
+        continue;
+      }
       int32_t w = font->charWidth(c);
       if (w == 0) continue;
-      int32_t px = x >> kFixedShift;
       int32_t from = px > l ? px : l;
       int32_t to = px + w < r ? px + w : r;
       if (c != kSpace && from < to && y > limit) {
@@ -96,6 +112,7 @@ void Vtext::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, i
     int8_t d = static_cast<int8_t>(digits[i]);
     int32_t w = font->charWidth(d);
     if (w == 0) continue;
+    if ((x >> kFixedShift) >= r) break;
     if (d != kSpace) font->drawChar(d, pixels, stride, bufferHeight, l, t, r, b, x, y, textColour, opacity);
     x += w << kFixedShift;
   }
@@ -128,7 +145,7 @@ void Vtext::reserveDigits(int32_t capacity) {
   digitCapacity = capacity;
   // The new field is empty: characters kept beyond it would lie outside it.
   if (digitCount > capacity) digitCount = capacity;
-  if (font) width += capacity * font->charWidth('0');
+  if (font) width = heldExtent(int64_t{width} + int64_t{capacity} * font->charWidth('0'));
 }
 
 void Vtext::loadText(Ref<String> fileName) {

@@ -20,6 +20,7 @@ class QuietDevice : public Device {
   bool playSound(const char*) override { return true; }
   bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
   bool isPocketPC() override { return false; }
+  bool writeFile(const std::string&, const uint8_t*, int32_t) override { return false; }
 
  private:
   int32_t now_ = 0;

@@ -1,4 +1,4 @@
-// device.h -- what the game needs of the machine: clock, sleep, sound, JPEG decoding, repaints, folders.
+// device.h -- what the game needs of the machine: clock, sleep, sound, JPEG decoding, repaints, file writing, folders.
 // The shell installs one Device before the game starts; nothing outside
 // src/shell/ knows which kind.
 #pragma once
@@ -29,6 +29,13 @@ class Device {
                           int32_t pixelCount) = 0;
 
   virtual bool isPocketPC() = 0;
+
+  // Replaces the file at path (a file of the save folder) with the length
+  // bytes, atomically: the folder is made if missing, and a write that fails
+  // or is cut short leaves the old file as it was. False when the file could
+  // not be written; a one-line reason goes to stderr. Called on the game
+  // thread. The quiet device has no disk and writes nothing.
+  virtual bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) = 0;
 
   // Ends the program in order, with status 0 (the menu's Exit). Called on
   // the game thread; it returns, and the game loop soon finds itself stopped.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/device.h"
+#include "runtime/regular_file.h"
 
 bool dataFilePath(const std::string& folder, const String& name, char (&path)[kMaxPath]) {
   const char* rest = name.text[0] == '/' ? name.text + 1 : name.text;
@@ -22,7 +23,7 @@ Ref<InputStream> InputStream::open(Ref<String> name) {
 }
 
 Ref<InputStream> InputStream::openPath(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = openRegularFile(path);
   if (!file) return nullptr;
   Ref<InputStream> stream = make<InputStream>();
   stream->file = file;

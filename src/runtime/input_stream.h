@@ -22,7 +22,8 @@ class InputStream : public Object {
   // Opens the named file of the program folder for binary reading; null when
   // it cannot be opened.
   static Ref<InputStream> open(Ref<String> name);
-  // Opens a file by its full path; null when it cannot be opened.
+  // Opens a file by its full path; null when it cannot be opened or is no
+  // regular file (a FIFO, a device, a folder), which one line on stderr names.
   static Ref<InputStream> openPath(const char* path);
 
   // The next byte as 0..255, or -1 at the end, on an error or when closed.

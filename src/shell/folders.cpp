@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "shell/safe_file.h"
 
 std::string folderOfPath(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -56,4 +59,22 @@ std::string defaultSaveFolder() {
   const char* home = std::getenv("HOME");
   if (home && home[0]) return std::string(home) + "/.local/share/tolvane/";
   return std::string();
+}
+
+void prepareFolders(const std::string& dataFolder, const std::string& saveFolder) {
+  std::string data = dataFolder.empty() ? std::string("./") : dataFolder;
+  if (data.back() != '/') data += '/';
+  if (!isFolder(data)) {
+    std::fprintf(stderr, "tolvane: the data folder %s does not exist; the game plays on without its data files\n",
+                 data.c_str());
+  } else {
+    bool any = false;
+    for (const char* name : kDataFileNames) any = any || isFile(data + name);
+    if (!any)
+      std::fprintf(stderr, "tolvane: the data folder %s holds none of the game's data files (golf.bin, f16.bin, "
+                   "help.txt, ...); the game plays on without them\n", data.c_str());
+  }
+  std::string save = saveFolder;
+  if (!save.empty() && save.back() != '/') save += '/';
+  removeDeadTemporaries(save);
 }

@@ -20,3 +20,9 @@ std::string dataFolder(const std::string& dataDir, const std::string& executable
 // $XDG_DATA_HOME/tolvane/, else $HOME/.local/share/tolvane/, else "" (the
 // working directory). Only names the folder: the save writer creates it.
 std::string defaultSaveFolder();
+
+// At start-up, before the game reads or writes anything: one line on stderr
+// when the data folder is missing or holds none of the game's files (the game
+// then plays on without them), and the leftovers of saves killed part way
+// cleared from the save folder.
+void prepareFolders(const std::string& dataFolder, const std::string& saveFolder);

@@ -2,6 +2,7 @@
 #include "shell/headless_device.h"
 
 #include "shell/jpeg_decoder.h"
+#include "shell/safe_file.h"
 
 void HeadlessDevice::sleep(int32_t ms) {
   if (ms <= 0) return;
@@ -14,7 +15,11 @@ void HeadlessDevice::requestRepaint(int32_t left, int32_t top, int32_t right, in
 }
 
 bool HeadlessDevice::playSound(const char* name) {
+  // A long session keeps only its latest cues: the older half goes when the
+  // record is full, inside the room reserved, so it never grows.
+  if (cues_.size() >= kCuesReserved) cues_.erase(cues_.begin(), cues_.begin() + kCuesReserved / 2);
   cues_.emplace_back(name ? name : "");
+  cueCount_++;
   if (onCue) onCue(cues_.back());
   return true;
 }
@@ -26,4 +31,8 @@ bool HeadlessDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* p
 void HeadlessDevice::exitProgram() {
   exitRequested_ = true;
   if (onExit) onExit();
+}
+
+bool HeadlessDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
+  return writeDeviceFile(path, bytes, length);
 }

@@ -25,6 +25,7 @@ class HeadlessDevice : public Device {
   // Records the cue (and hands it to the cue hook); nothing is played.
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
+  bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
   bool isPocketPC() override { return pocketPC_; }
   void exitProgram() override;
 
@@ -36,7 +37,11 @@ class HeadlessDevice : public Device {
   void followClock(int64_t ms) {
     if (ms > nowMs_) nowMs_ = ms;
   }
+  // The cues heard, oldest first: all of them in a short run, the latest
+  // kCuesReserved / 2 to kCuesReserved of a long one (a soak of a hundred
+  // rounds would otherwise keep every one).
   const std::vector<std::string>& cues() const { return cues_; }
+  int64_t cueCount() const { return cueCount_; }  // every cue of the run
   int64_t repaintCount() const { return repaintCount_; }
   bool exitRequested() const { return exitRequested_; }
 
@@ -48,6 +53,7 @@ class HeadlessDevice : public Device {
   bool pocketPC_;
   int64_t nowMs_ = 0;
   int64_t repaintCount_ = 0;
+  int64_t cueCount_ = 0;
   bool exitRequested_ = false;
   std::vector<std::string> cues_;
 };

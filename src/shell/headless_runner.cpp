@@ -167,6 +167,11 @@ bool HeadlessRunner::screenshot(const std::string& path, int scale) {
     return false;
   }
   const int32_t* pixels = game_->frameBuffer.data;
+  if (int64_t{w} * h * scale * scale > kMaxScreenshotPixels) {
+    error_ = "screenshot " + path + ": " + std::to_string(w * scale) + "x" + std::to_string(h * scale) +
+             " is a larger picture than a screenshot may be (" + std::to_string(kMaxScreenshotPixels) + " pixels)";
+    return false;
+  }
   std::vector<int32_t> enlarged;
   if (scale > 1) {
     enlarged.resize(static_cast<size_t>(w) * scale * h * scale);
@@ -196,8 +201,14 @@ int runHeadless(const ShellOptions& options) {
       return 2;
     }
     char block[4096];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    for (size_t n; text.size() <= kMaxScriptBytes && (n = std::fread(block, 1, sizeof block, in)) > 0;)
+      text.append(block, n);
     if (in != stdin) std::fclose(in);
+    if (text.size() > kMaxScriptBytes) {
+      std::fprintf(stderr, "tolvane: the script %s is longer than a script may be (%zu bytes)\n",
+                   options.scriptPath.c_str(), kMaxScriptBytes);
+      return 2;
+    }
     ParsedScript parsed = parseScript(text);
     if (!parsed.error.empty()) {
       std::fprintf(stderr, "tolvane: %s: %s\n", options.scriptPath.c_str(), parsed.error.c_str());

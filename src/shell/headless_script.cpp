@@ -71,6 +71,8 @@ ParsedScript parseScript(const std::string& text) {
     e.line = number;
     if (!parseNumber(timeWord, &e.timeMs) || e.timeMs < 0)
       return fail("'" + timeWord + "' is not a time in milliseconds");
+    if (e.timeMs > kMaxScriptTimeMs)
+      return fail("time " + timeWord + " is past the longest run (" + std::to_string(kMaxScriptTimeMs) + " ms)");
     if (e.timeMs < lastTime)
       return fail("time " + std::to_string(e.timeMs) + " is before the previous event's " +
                   std::to_string(lastTime));
@@ -117,6 +119,9 @@ ParsedScript parseScript(const std::string& text) {
           !parseNumber(args[0].substr(cross + 1), &h) || w > 16384 || h > 16384)
         return fail("resize wants a game size, as in 'resize 320x240'");
       if (w < kMinGameSide || h < kMinGameSide) return fail("resize: the game needs at least 128x128");
+      if (w * h > kMaxScriptGamePixels)
+        return fail("resize: " + args[0] + " is a larger game than a run may have (" +
+                    std::to_string(kMaxScriptGamePixels) + " pixels, as 4096x4096)");
       e.kind = ScriptEvent::Resize;
       e.x = static_cast<int>(w);
       e.y = static_cast<int>(h);

@@ -16,6 +16,17 @@ struct ScriptEvent {
   int line = 0;        // where it was written, for messages
 };
 
+// What a script may ask for. A script is a few hundred lines: reading stops
+// with a refusal past kMaxScriptBytes (a script of /dev/zero would grow
+// without end). Times go up to the longest run --max-ms allows. A resize
+// asks for a framebuffer of at most kMaxScriptGamePixels (4096 x 4096).
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+constexpr int64_t kMaxScriptTimeMs = 0x7FFFFFFF;
+constexpr int64_t kMaxScriptGamePixels = int64_t{1} << 24;
+// The largest picture a screenshot writes (game pixels times the scale
+// squared): about 100 MB of colours, an 8192 x 4096 picture.
+constexpr int64_t kMaxScreenshotPixels = int64_t{1} << 25;
+
 struct ParsedScript {
   std::vector<ScriptEvent> events;  // in time order
   std::string error;                // "line N: ..." for the first bad line; empty when good

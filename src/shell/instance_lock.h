@@ -12,15 +12,17 @@ class InstanceLock {
   ~InstanceLock();
 
   // Takes an exclusive, non-blocking lock on the file (created if missing).
-  // False when another process holds it. A file that cannot be opened at all
-  // counts as no other instance: refusing to start over an unwritable folder
-  // would lock the player out.
+  // False when another process holds it. A file that cannot be opened at all,
+  // a link, or a file another user owns counts as no other instance: refusing
+  // to start over an unwritable folder, or over a lock someone else planted,
+  // would lock the player out. An empty path is no lock at all.
   bool acquire(const std::string& path);
 
  private:
   int fd_ = -1;
 };
 
-// The lock file: $XDG_RUNTIME_DIR/tolvane.lock, else in the save folder,
-// else /tmp/tolvane-UID.lock.
+// The lock file, always in a folder only this user can write into:
+// $XDG_RUNTIME_DIR/tolvane.lock, else tolvane.lock in the save folder (made
+// first if missing); "" when neither is such a folder.
 std::string instanceLockPath(const std::string& saveFolder);

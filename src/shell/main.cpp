@@ -5,6 +5,7 @@
 
 #include "shell/folders.h"
 #include "shell/headless_runner.h"
+#include "shell/safe_file.h"
 #include "shell/sdl_shell.h"
 #include "shell/shell_options.h"
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     std::printf("tolvane %s\n", TOLVANE_VERSION);
     return 0;
   }
+  // A file-size limit must fail a save, not end the game.
+  ignoreFileSizeSignal();
+  prepareFolders(dataFolder(options.dataDir, executableFolder()),
+                 options.saveDir.empty() ? defaultSaveFolder() : options.saveDir);
   if (options.headless) return runHeadless(options);
   SdlShell shell;
   int status = shell.start(options);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/safe_file.h"
+
 bool writePng(const std::string& path, const int32_t* pixels, int32_t width, int32_t height) {
   if (!pixels || width <= 0 || height <= 0) return false;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
@@ -22,7 +24,16 @@ bool writePng(const std::string& path, const int32_t* pixels, int32_t width, int
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  // Encoded in memory, then written as the save is: a link planted at path is
+  // replaced, not followed, and a failed write leaves no torn picture.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  std::vector<uint8_t> encoded(size);
+  bool ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr) != 0;
   png_image_free(&image);
-  return ok;
+  std::string why;
+  return ok && writeFileAtomically(path, encoded.data(), size, false, &why);
 }

@@ -342,9 +342,22 @@ std::string parseReplay(const uint8_t* bytes, size_t size, ReplayData* data) {
 }
 
 std::string loadReplay(const std::string& path, ReplayData* data) {
+  // A pipe is welcome here (a replay may come through one), so the file is
+  // opened as it is.
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return "cannot be read";
-  std::vector<uint8_t> bytes;
+  // The magic and format come first: a file that is no replay is refused
+  // before the rest of it (up to a GiB) is read.
+  uint8_t header[kReplayHeaderBytes];
+  size_t headerBytes = std::fread(header, 1, sizeof header, in);
+  if (headerBytes < sizeof header || std::memcmp(header, kReplayMagic, sizeof kReplayMagic) != 0 ||
+      header[sizeof kReplayMagic] != kReplayFormat) {
+    bool readError = std::ferror(in);
+    std::fclose(in);
+    if (readError) return "cannot be read";
+    return parseReplay(header, headerBytes, data);
+  }
+  std::vector<uint8_t> bytes(header, header + headerBytes);
   uint8_t block[1 << 16];
   bool tooLong = false;
   for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "shell/safe_file.h"
+
 ReplayPlayer::ReplayPlayer(ReplayData data) : data_(std::move(data)) { readNext(); }
 
 void ReplayPlayer::readNext() {
@@ -100,11 +102,10 @@ bool ReplaySaveFolder::make(const ReplayStart& start, std::string* error) {
   path_ = pattern + "/";
   if (!start.hasSavedGame) return true;
   std::string file = path_ + kSavedGameName;
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  bool written = out && std::fwrite(start.savedGame.data(), 1, start.savedGame.size(), out) == start.savedGame.size();
-  if (out && std::fclose(out) != 0) written = false;
-  if (!written) *error = "cannot write the recorded saved game to " + file;
-  return written;
+  std::string why;
+  if (writeFileAtomically(file, start.savedGame.data(), start.savedGame.size(), false, &why)) return true;
+  *error = "cannot write the recorded saved game: " + why;
+  return false;
 }
 
 std::unique_ptr<ReplayPlayer> openReplay(const std::string& path, std::string* error) {

@@ -1,6 +1,9 @@
 // replay_recorder.cpp -- the recording of a session: takes encoded into chunks and written as the game takes them.
 #include "shell/replay_recorder.h"
 
+#include "runtime/regular_file.h"
+#include "shell/safe_file.h"
+
 namespace {
 
 // A chunk is written before its takes would pass this many bytes.
@@ -17,7 +20,7 @@ ReplayStart sessionStart(int32_t gameWidth, int32_t gameHeight, bool pocketPC, c
   std::string path = saveFolder;
   if (!path.empty() && path.back() != '/') path += '/';
   path += kSavedGameName;
-  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+  if (std::FILE* in = openRegularFile(path)) {
     uint8_t bytes[kMaxSavedGameBytes];
     size_t n = std::fread(bytes, 1, sizeof bytes, in);
     // A file that cannot be read through is one the game could not read either.
@@ -38,9 +41,10 @@ ReplayRecorder::ReplayRecorder() {
 ReplayRecorder::~ReplayRecorder() { finish(); }
 
 bool ReplayRecorder::open(const std::string& path, std::string* error) {
-  file_ = std::fopen(path.c_str(), "wb");
+  std::string why;
+  file_ = createRegularFile(path, &why);
   if (!file_) {
-    *error = "cannot write the replay file " + path;
+    *error = "cannot write the replay file: " + why;
     return false;
   }
   path_ = path;

@@ -25,7 +25,8 @@ class ReplayRecorder {
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
   ~ReplayRecorder();
 
-  // Creates or truncates the file. False with a one-line reason.
+  // Creates or truncates the file; a link, a FIFO or anything but a regular
+  // file at path is refused. False with a one-line reason.
   bool open(const std::string& path, std::string* error);
   // Writes the magic and the start record.
   void begin(const ReplayStart& start);

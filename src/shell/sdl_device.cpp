@@ -2,6 +2,7 @@
 #include "shell/sdl_device.h"
 
 #include "shell/jpeg_decoder.h"
+#include "shell/safe_file.h"
 
 void SdlDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!frameSource_) return;
@@ -28,4 +29,8 @@ void SdlDevice::exitProgram() {
   SDL_Event event{};
   event.type = SDL_QUIT;
   SDL_PushEvent(&event);
+}
+
+bool SdlDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
+  return writeDeviceFile(path, bytes, length);
 }

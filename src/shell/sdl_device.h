@@ -28,6 +28,7 @@ class SdlDevice : public Device {
   void requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
+  bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
   bool isPocketPC() override { return pocketPC_; }
   // Posts SDL_QUIT: the window thread then stops the game and exits with 0.
   void exitProgram() override;

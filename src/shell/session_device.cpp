@@ -41,6 +41,10 @@ bool SessionDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pi
   return platform_.decodeJpeg(bytes, length, pixels, pixelCount);
 }
 
+bool SessionDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
+  return platform_.writeFile(path, bytes, length);
+}
+
 bool SessionDevice::isPocketPC() { return platform_.isPocketPC(); }
 
 void SessionDevice::exitProgram() {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/regular_file.h"
+
 namespace {
 
 constexpr int kSampleRate = 44100;
@@ -81,7 +83,12 @@ const SoundPlayer::Cue* SoundPlayer::loadCue(const std::string& path) {
   SDL_AudioSpec fileSpec;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, &fileSpec, &data, &length)) {
+  // A cue that is no regular file (a FIFO would block the game thread) is
+  // refused and stays silent, as a missing one does.
+  std::FILE* file = openRegularFile(path);
+  SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+  if (file && !stream) std::fclose(file);
+  if (stream && SDL_LoadWAV_RW(stream, 1, &fileSpec, &data, &length)) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, fileSpec.format, fileSpec.channels, fileSpec.freq, spec_.format,
                           spec_.channels, spec_.freq) >= 0) {

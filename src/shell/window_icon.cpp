@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include "runtime/regular_file.h"
 
 namespace {
 // An icon larger than this is not an icon: refuse it rather than allocate for it.
@@ -15,7 +18,14 @@ bool loadIconPixels(const std::string& path, IconPixels* icon) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  std::FILE* file = openRegularFile(path);
+  if (!file) return false;
+  // libpng reads from the file it is given and leaves closing it to us.
+  struct Closer {
+    std::FILE* file;
+    ~Closer() { std::fclose(file); }
+  } closer{file};
+  if (!png_image_begin_read_from_stdio(&image, file)) return false;
   if (image.width == 0 || image.height == 0 || image.width > kMaxIconSide || image.height > kMaxIconSide) {
     png_image_free(&image);
     return false;

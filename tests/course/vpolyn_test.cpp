@@ -124,7 +124,9 @@ TEST(VpolynEdges, GapMovesAndGrowthKeepEveryRow) {
     }
     EXPECT_EQ(poly->commitEdges(), count);
     EXPECT_GE(poly->edgeCapacity, count);
-    EXPECT_EQ((poly->edgeCapacity - 3) % kEdgeGrowth, 0) << "the store grows in steps of 2048";
+    int32_t steps = poly->edgeCapacity / 3;
+    EXPECT_TRUE(poly->edgeCapacity % 3 == 0 && (steps & (steps - 1)) == 0)
+        << "the store doubles from its first 3 slots, at " << poly->edgeCapacity;
     for (int32_t r = 0; r < kRows; ++r) EXPECT_EQ(rowOf(*poly, r), model[r]) << "build " << build << " row " << r;
   }
 }

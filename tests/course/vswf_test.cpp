@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "runtime/device.h"
+#include "swf/many_edges.h"
 #include "swf/swf_writer.h"
 #include "polygon_rows.h"
 
@@ -621,3 +623,91 @@ TEST(WindArrow, BuiltFileReadsAsTheHudUsesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every crossing the reader adds, in order, beside the polygon's own build.
+class RecordingPolyn : public Vpolyn {
+ public:
+  struct Added {
+    int32_t x, row, xNext, fill;
+    bool tie;
+  };
+  void addEdge(int32_t x, int32_t row, int32_t xNext, int32_t otherFill, int32_t fill, bool tieByWidth) override {
+    added.push_back({x, row, xNext, fill, tieByWidth});
+    Vpolyn::addEdge(x, row, xNext, otherFill, fill, tieByWidth);
+  }
+  std::vector<Added> added;
+};
+
+// Inserting the crossings one by one into a plain list per row, by the rule
+// of addEdge: the rows the store must hold.
+std::vector<std::vector<int32_t>> insertedOneByOne(RecordingPolyn& poly) {
+  std::vector<std::vector<int32_t>> rows(static_cast<size_t>(poly.getHeight()));
+  for (const RecordingPolyn::Added& a : poly.added) {
+    int32_t dx = std::clamp(a.xNext - a.x, kCrossingDxMin, kCrossingDxMax);
+    int32_t x = std::clamp(a.x, 0, kCrossingXMax);
+    int32_t fill = a.fill >= 0 && a.fill < poly.palette.length ? a.fill : 0;
+    int32_t word = static_cast<int32_t>(static_cast<uint32_t>(x) | static_cast<uint32_t>(fill) << kCrossingFillShift |
+                                        static_cast<uint32_t>(dx) << kCrossingDxShift);
+    std::vector<int32_t>& list = rows[static_cast<size_t>(a.row)];
+    size_t at = 0;
+    while (at < list.size() && !(crossingX(list[at]) > x ||
+                                 (crossingX(list[at]) == x && a.tie && dx < crossingDx(list[at]))))
+      ++at;
+    list.insert(list.begin() + static_cast<long>(at), word);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// A course-sized drawing of many scattered edges (the size at which the
+// store, moving its gap for every crossing, took minutes): the build must
+// hold exactly what one-by-one insertion gives, row by row.
+TEST_F(SwfFiles, AManyEdgeCourseBuildsTheSameRowsAsOneByOneInsertion) {
+  Bytes bytes = swf::manyEdgeDrawing(360, 84, 20261224);
+  ASSERT_GE(bytes.size(), 82u * 1024) << "the drawing is as large as the slow case";
+  writeFile("many", bytes);
+  Ref<RecordingPolyn> poly = make<RecordingPolyn>();
+  // The game's course: 512 x 512 pixels, its first store and palette.
+  reader->load(poly, String::literal("many"), 512, 512, 12469, 48, 0);
+  ASSERT_FALSE(poly->refusedCrossings);
+  ASSERT_GT(poly->added.size(), 100000u);
+  std::vector<std::vector<int32_t>> expected = insertedOneByOne(*poly);
+  for (int32_t r = 0; r < 512; ++r) {
+    std::vector<int32_t> got(poly->edges.data + poly->rowStart[r], poly->edges.data + poly->rowStart[r + 1]);
+    ASSERT_EQ(got, expected[static_cast<size_t>(r)]) << "row " << r;
+  }
+  EXPECT_EQ(poly->rowStart[512], static_cast<int32_t>(poly->added.size()));
+}
+
+// What a drawing may hold is bounded: beyond it the file is refused whole,
+// with a line naming it, and the polygon is left empty rather than holding
+// part of the drawing.
+TEST_F(SwfFiles, DrawingsBeyondTheLimitsAreRefusedWhole) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  // A tag of nothing before the shape takes the file past the limit.
+  swf::Movie padded = frameOf(64);
+  padded.addTag(77, Bytes(kSwfMaxBytes, 0), true);
+  padded.addShape(squareShape(10, 10, 20, 20, {0xFF, 0, 0}));
+  // One spot of one row crossed more often than any drawing needs.
+  swf::Movie stacked = frameOf(64);
+  swf::Shape shape;
+  shape.fills = {{0xFF, 0, 0}};
+  for (int i = 0; i < kMaxCrossingsAtOneX + 1; ++i)
+    shape.boundaries.push_back(swf::closedPolygon(squarePx(10, 10, 20, 20), 1, 0));
+  stacked.addShape(shape);
+  const Case cases[] = {{"too long", padded.bytes()}, {"crossings at one x", stacked.bytes()}};
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    Ref<Vpolyn> poly = loadBytes(c.bytes, 64);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Refused drawing"), std::string::npos) << c.what << ": " << out;
+    EXPECT_EQ(poly->rowStart[64], 0) << c.what << ": the polygon is empty";
+    EXPECT_EQ(fillAtPixel(*poly, 15, 15), 0) << c.what;
+  }
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/device.h"
+#include "support/disk_device.h"
 
 struct RepaintRect {
   int32_t left, top, right, bottom;
@@ -17,7 +18,7 @@ inline std::ostream& operator<<(std::ostream& out, const RepaintRect& r) {
   return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
-class FakeDevice : public Device {
+class FakeDevice : public DiskDevice {
  public:
   int32_t currentTimeMillis() override { return now; }
   void sleep(int32_t ms) override {

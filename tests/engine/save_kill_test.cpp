@@ -17,6 +17,8 @@
 
 #include "engine/vdisplay.h"
 #include "runtime/device.h"
+#include "shell/safe_file.h"
+#include "support/disk_device.h"
 
 namespace {
 
@@ -74,7 +76,8 @@ TEST(SavesUnderKill, TheFileIsAlwaysAWholeOldOrNewImage) {
   fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-save-kill-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
-  std::string savedFolder = device().saveFolder();
+  QuietDiskDevice disk;
+  installDevice(&disk);
   device().setSaveFolder(folder.string());
   fs::path saved = folder / "tolvane";
 
@@ -110,7 +113,13 @@ TEST(SavesUnderKill, TheFileIsAlwaysAWholeOldOrNewImage) {
     ASSERT_GT(now, last) << "trial " << trial << ": an older save came back";
     last = now;
   }
-  device().setSaveFolder(savedFolder);
+  // Every kill in the middle of a write left its temporary; the next start
+  // clears them (the killed savers are all dead now) and nothing else.
+  removeDeadTemporaries(folder.string() + "/");
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"tolvane"});
+  installDevice(nullptr);
   fs::remove_all(folder);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/device.h"
+#include "support/disk_device.h"
 #include "runtime/input_stream.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Records what the display token asks of the device.
-class FakeDevice : public Device {
+class FakeDevice : public DiskDevice {
  public:
   int32_t currentTimeMillis() override { return 0; }
   void sleep(int32_t) override {}

@@ -226,12 +226,48 @@ TEST_F(FontFiles, MissingAndDamagedFiles) {
   }
 }
 
-TEST_F(FontFiles, HugeDamagedWidthsWrapWhenSummed) {
-  // Space width 0x7FFFFFFF: two spaces and an 'A' of advance 4 wrap round
-  // the 32-bit range as the game's integers do.
-  Ref<Vfont> font = loadBytes({0x87, 0xFF, 0xFF, 0xFF, 0x7F, 10, 0, 'A', 'A', 1, 4, 1, 0x4F});
-  EXPECT_EQ(font->charWidth(' '), 0x7FFFFFFF);
-  EXPECT_EQ(font->stringWidth(String::literal("  A")), static_cast<int32_t>(0xFFFFFFFEu + 4u));
+// Metrics no font can mean (they made the text layout overflow) refuse the
+// whole file; the largest a font may have loads.
+TEST_F(FontFiles, MetricsOutsideWhatAFontCanMeanAreRefused) {
+  // The varints of 2^31 - 1, of -2^31 (its 32 bits) and of 32767.
+  const std::vector<uint8_t> kHuge = {0x87, 0xFF, 0xFF, 0xFF, 0x7F};
+  const std::vector<uint8_t> kMost = {0x88, 0x80, 0x80, 0x80, 0x00};
+  const std::vector<uint8_t> kShortMax = {0x81, 0xFF, 0x7F};
+  const std::vector<uint8_t> kJustTooWide = {0x82, 0x00};  // 256
+  const std::vector<uint8_t> kWidest = {0x81, 0x7F};       // 255
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> space, line, advance;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"space 2^31 - 1", kHuge, {10}, {4}, false},
+      {"space -2^31", kMost, {10}, {4}, false},
+      {"line height 2^31 - 1", {3}, kHuge, {4}, false},
+      {"line height -2^31", {3}, kMost, {4}, false},
+      {"advance 32767", {3}, {10}, kShortMax, false},
+      {"advance -2^31", {3}, {10}, kMost, false},
+      {"advance 256", {3}, {10}, kJustTooWide, false},
+      {"all 255", kWidest, kWidest, kWidest, true},
+      {"all 0", {0}, {0}, {0}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = c.space;
+    bytes.insert(bytes.end(), c.line.begin(), c.line.end());
+    bytes.insert(bytes.end(), {0, 'A', 'A', 1});
+    bytes.insert(bytes.end(), c.advance.begin(), c.advance.end());
+    bytes.insert(bytes.end(), {1, 0x4F});
+    Ref<Vfont> font = loadBytes(bytes, c.loads);
+    SCOPED_TRACE(c.what);
+    if (c.loads) {
+      EXPECT_EQ(font->charWidth('A'), font->charWidth(' '));
+      EXPECT_EQ(font->getLineHeight(), font->charWidth('A'));
+    } else {
+      EXPECT_EQ(font->charWidth('A'), 0) << "a refused font has no characters";
+      EXPECT_EQ(font->charWidth(' '), 0);
+      EXPECT_EQ(font->getLineHeight(), 0);
+    }
+  }
 }
 
 // The three fonts the build makes, as a player would judge them.

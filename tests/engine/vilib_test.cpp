@@ -322,9 +322,9 @@ TEST_F(VilibTest, MissingAndDamagedFilesGiveWhatTheyHold) {
   IntArray frame(4);
   EXPECT_EQ(missing->drawImage(0, frame, 2, 2, 0, 0, 2, 2, 0, 0, 0x8000, 0, 0x8000), 0);
 
-  // The count promises far more than the file holds: only the records
-  // present are made, the last one cut short.
-  Bytes cut = Bytes{0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0x00} + rleRecord(2, 1, {0x7C, 0x00, 0x7C, 0x00}) +
+  // The count promises far more than the file holds (1000): only the
+  // records present are made, the last one cut short.
+  Bytes cut = Bytes{0x87, 0x68, 0x00} + rleRecord(2, 1, {0x7C, 0x00, 0x7C, 0x00}) +
               Bytes{0x72, 0x04, 0x01, 0x00, 0x00, 0x87, 0xFF, 0xFF, 0xFF, 0x7F, 0x7C, 0x00};
   Ref<Vilib> lib = load(cut);
   ASSERT_EQ(lib->count, 2);
@@ -347,6 +347,27 @@ TEST_F(VilibTest, MissingAndDamagedFilesGiveWhatTheyHold) {
   ASSERT_EQ(huge->count, 1);
   EXPECT_TRUE(huge->getDecodedImage(0)->pixels.empty());
   EXPECT_EQ(huge->drawImage(0, frame, 2, 2, 0, 0, 2, 2, 0, 0, 0x10000, 0, 0x8000), 0);
+}
+
+// A count beyond what a library may hold is refused before any record is
+// made (ten million records once cost a gigabyte); the most it may hold
+// still loads what the file has.
+TEST_F(VilibTest, ACountBeyondTheLimitIsRefusedWhole) {
+  struct Case {
+    int32_t declared;
+    int32_t count;
+    bool refused;
+  };
+  const Case cases[] = {{Vilib::kMaxImages, 2, false}, {Vilib::kMaxImages + 1, 0, true}, {0x7FFFFFFF, 0, true}};
+  for (const Case& c : cases) {
+    Bytes file = varint(c.declared) + Bytes{0x00} + rleRecord(1, 1, {0x7C, 0x00}) + rleRecord(1, 1, {0x7C, 0x00});
+    testing::internal::CaptureStdout();
+    Ref<Vilib> lib = load(file);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lib->count, c.count) << c.declared;
+    EXPECT_EQ(out.find("Refused lib.bin: more pictures than a library may hold") != std::string::npos, c.refused)
+        << c.declared << ": " << out;
+  }
 }
 
 TEST_F(VilibTest, GarbageStreamsLoadDecodeAndDrawWithinTheirArrays) {

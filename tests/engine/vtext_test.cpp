@@ -187,4 +187,55 @@ TEST(VtextDraw, GlyphsLandInTheFramebuffer) {
   }
 }
 
+// The widest font a file may hold, over texts far longer than a screen:
+// sizes are held where Q15 layout can still take them, and a line running
+// far past the clip is drawn only where the clip is (the pen would otherwise
+// run past what Q15 holds).
+TEST(VtextLimits, TheWidestFontOverLongTextsStaysInsideQ15) {
+  Ref<Vfont> widest = makeFixedFont(kMaxFontMetric, kMaxFontMetric);
+  struct Case {
+    const char* what;
+    std::string text;
+    int32_t width, height;
+  };
+  const std::string longLine(20000, 'W');  // 5.1 million pixels
+  std::string manyLines;
+  for (int i = 0; i < 400; ++i) manyLines += "W\n";
+  const Case cases[] = {
+      // With the three digits on the last line.
+      {"three characters", "WWW", 6 * kMaxFontMetric, kMaxFontMetric},
+      {"a long line", longLine, 0xFFFF, kMaxFontMetric},
+      {"many lines", manyLines, 3 * kMaxFontMetric, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<Vtext> text = make<Vtext>(nullptr);
+    text->setFontAndText(widest, make<String>(reinterpret_cast<const uint8_t*>(c.text.data()), 0,
+                                               static_cast<int>(c.text.size())));
+    text->reserveDigits(3);
+    text->setNumber(999);
+    EXPECT_EQ(text->getWidth(), c.width);
+    EXPECT_EQ(text->getHeight(), c.height);
+    // On a panel, as the HUD stacks its readouts.
+    Ref<Vsprite> panel = make<Vsprite>();
+    panel->addStacked(text);
+    EXPECT_EQ(panel->getWidth(), text->getWidth() + 2 * panel->stackMargin);
+    panel->layout(0, 0, 0x8000);
+    IntArray pixels(16 * 16);
+    text->setTextColour(static_cast<int32_t>(0xFFFFFFFF));
+    text->draw(pixels, 16, 16, 0, 0, 16, 16);
+    int lit = 0;
+    for (int i = 0; i < pixels.length; ++i) lit += pixels[i] != 0;
+    EXPECT_GT(lit, 0) << "the first glyph is drawn";
+    panel->removeAllChildren();  // parent and child hold each other
+  }
+  // Word wrap over the same long line: one word, nothing to break at.
+  Ref<Vtext> wrapped = make<Vtext>(nullptr);
+  wrapped->setFontAndText(widest, String::literal(""));
+  wrapped->setSize(240, 10);
+  wrapped->setWrappedText(make<StringBuffer>(*make<String>(reinterpret_cast<const uint8_t*>(longLine.data()), 0,
+                                                             static_cast<int>(longLine.size()))));
+  EXPECT_EQ(wrapped->getWidth(), 0xFFFF);
+}
+
 }  // namespace

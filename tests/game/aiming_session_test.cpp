@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 #include "shell/headless_runner.h"
 #include "shell/key_mapping.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ HeadlessConfig aimingConfig(const std::string& name) {
   HeadlessConfig config;
   config.programFolder = game_fixture::dataFolder("aiming-session-" + name, false);
   fs::copy_file(fs::path(TOLVANE_DATA_DIR) / "holes_1-3", fs::path(config.programFolder) / "holes_1-3");
-  config.saveFolder = ::testing::TempDir() + "tolvane-aiming-session-save-" + name + "/";
-  fs::remove_all(config.saveFolder);
-  fs::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder("aiming-session-save-" + name);
   config.maxMs = 60 * 1000;
   return config;
 }

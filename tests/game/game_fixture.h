@@ -13,24 +13,23 @@
 #include "game/course_tables.h"
 #include "game/golf.h"
 #include "runtime/device.h"
+#include "support/scratch_folder.h"
 
 namespace game_fixture {
 
 // A folder of its own for one test's data files: the built ones that are
-// named, and the test course drawn in place of the first course file. The
-// process id keeps the tests of one suite apart when CTest runs them at once.
+// named, and the test course drawn in place of the first course file, in
+// this test process's own folder.
 inline std::string dataFolder(const std::string& name, bool withCourse, bool withImages = true) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-game-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  fs::path folder = scratchFolder("game-" + name);
   fs::path built(TOLVANE_DATA_DIR);
   for (const char* file : {"golf.bin", "f10.bin", "f13.bin", "f16.bin", "arrow", "help.txt"}) {
     if (!withImages && std::string(file) == "golf.bin") continue;
     fs::copy_file(built / file, folder / file);
   }
   if (withCourse) fs::copy_file(built / "test_course", folder / "holes_1-3");
-  return folder.string() + "/";
+  return folder.string();
 }
 
 // Takes the trees apart: the sprites link parent and child both ways, and

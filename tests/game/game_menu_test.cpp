@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "support/disk_device.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ using game_fixture::shown;
 
 class GameMenu : public GameOnHole {
  protected:
+  // The menu's options are saved at once: a device with a disk.
+  void SetUp() override { installDevice(&disk_); }
+  void TearDown() override {
+    GameOnHole::TearDown();
+    installDevice(nullptr);
+  }
   // One menu frame with the key queued, as the menu state runs it.
   void command(int32_t key) {
     press(key);
@@ -30,6 +38,8 @@ class GameMenu : public GameOnHole {
     for (size_t i = 0; i < n; ++i) s += std::to_string(b[i]) + (i + 1 < n ? " " : "");
     return s;
   }
+
+  QuietDiskDevice disk_;
 };
 
 TEST_F(GameMenu, ItemsInOrderTaggedByTheirFirstCharacter) {
@@ -84,9 +94,7 @@ TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {
 }
 
 TEST_F(GameMenu, AShortSaveKeepsTheDefaultOptionsButResumesFromTheBytesItHeld) {
-  saveFolder = ::testing::TempDir() + "tolvane-short-save/";
-  std::filesystem::remove_all(saveFolder);
-  std::filesystem::create_directories(saveFolder);
+  saveFolder = scratchFolder("short-save");
   std::FILE* f = std::fopen((saveFolder + "tolvane").c_str(), "wb");
   ASSERT_NE(f, nullptr);
   const unsigned char bytes[5] = {2, 0, 9, 0, 3};  // the flags word cut short
@@ -149,7 +157,7 @@ TEST_F(GameMenu, ResumeWithoutAHoleUnderWayReadsTheSavedHoleAndGuardsItsRange) {
 }
 
 // A machine that cannot play sound at all: every cue fails.
-class NoSoundDevice : public Device {
+class NoSoundDevice : public DiskDevice {
  public:
   int32_t currentTimeMillis() override { return now; }
   void sleep(int32_t ms) override { now += ms; }

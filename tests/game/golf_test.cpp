@@ -13,6 +13,7 @@
 
 #include "game_fixture.h"
 #include "runtime/device.h"
+#include "support/disk_device.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(GolfResizeThreads, TheGameThreadNeverTakesOneSizesWidthWithAnothersHeight) 
 }
 
 // Stops the game after a number of paced frames.
-class FrameCounter : public Device {
+class FrameCounter : public DiskDevice {
  public:
   explicit FrameCounter(Golf* game, int frames) : game_(game), framesLeft_(frames) {}
   int32_t currentTimeMillis() override { return now_; }
@@ -206,8 +207,7 @@ TEST_F(GolfOnHole, TheFontFollowsTheScreenSize) {
 }
 
 TEST_F(GolfOnHole, SavedFlagsThreeMeanSoundOffAndTheFemaleGolfer) {
-  std::string saves = ::testing::TempDir() + "tolvane-flags/";
-  std::filesystem::create_directories(saves);
+  std::string saves = scratchFolder("flags");
   {
     std::FILE* f = std::fopen((saves + "tolvane").c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -11,6 +11,7 @@
 #include "game_fixture.h"
 #include "session_keys.h"
 #include "shell/headless_runner.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ HeadlessConfig realCourseConfig(const std::string& name) {
     std::filesystem::copy_file(std::filesystem::path(TOLVANE_DATA_DIR) / group,
                                std::filesystem::path(config.programFolder) / group);
   }
-  config.saveFolder = ::testing::TempDir() + "tolvane-hole-session-save-" + name + "/";
-  std::filesystem::remove_all(config.saveFolder);
-  std::filesystem::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder("hole-session-save-" + name);
   config.maxMs = 20 * 60 * 1000;
   return config;
 }
@@ -248,9 +247,7 @@ TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainF
 TEST(HoleSessionWithoutData, OutOfBoundsTheCupAndTheCardWorkWithNoFontNoImagesAndNoCourse) {
   // No data file at all: texts measure 0, pictures have no size, the course is empty.
   HeadlessConfig config;
-  config.programFolder = ::testing::TempDir() + "tolvane-hole-session-no-data/";
-  std::filesystem::remove_all(config.programFolder);
-  std::filesystem::create_directories(config.programFolder);
+  config.programFolder = scratchFolder("hole-session-no-data");
   config.saveFolder = config.programFolder;
   config.maxMs = 5 * 60 * 1000;
   HeadlessRunner runner(std::move(config));

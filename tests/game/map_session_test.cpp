@@ -10,6 +10,7 @@
 #include "game_fixture.h"
 #include "session_keys.h"
 #include "shell/headless_runner.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ HeadlessConfig courseConfig(const std::string& name, GameSize size) {
   config.programFolder = game_fixture::dataFolder("map-session-" + name, false);
   for (const char* group : {"holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"})
     fs::copy_file(fs::path(TOLVANE_DATA_DIR) / group, fs::path(config.programFolder) / group);
-  config.saveFolder = ::testing::TempDir() + "tolvane-map-session-save-" + name + "/";
-  fs::remove_all(config.saveFolder);
-  fs::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder("map-session-save-" + name);
   config.gameWidth = size.width;
   config.gameHeight = size.height;
   config.maxMs = 60 * 1000;

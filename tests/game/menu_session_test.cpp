@@ -11,6 +11,7 @@
 #include "runtime/keys.h"
 #include "shell/headless_runner.h"
 #include "shell/program_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 HeadlessConfig menuConfig(const std::string& name) {
   HeadlessConfig config;
   config.programFolder = game_fixture::dataFolder("menu-session-" + name, true);
-  config.saveFolder = ::testing::TempDir() + "tolvane-menu-session-save-" + name + "/";
-  fs::remove_all(config.saveFolder);
-  fs::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder("menu-session-save-" + name);
   config.maxMs = 120 * 1000;
   return config;
 }

@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "runtime/keys.h"
 #include "shell/headless_runner.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ using game_fixture::shown;
 HeadlessConfig sessionConfig(const std::string& name, bool withCourse = true, bool withImages = true) {
   HeadlessConfig config;
   config.programFolder = game_fixture::dataFolder("session-" + name, withCourse, withImages);
-  config.saveFolder = ::testing::TempDir() + "tolvane-session-save-" + name + "/";
-  std::filesystem::remove_all(config.saveFolder);
-  std::filesystem::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder("session-save-" + name);
   config.maxMs = 60 * 1000;
   return config;
 }

@@ -1,5 +1,6 @@
 // round_session_test.cpp -- whole 18-hole rounds of the built course played by the round bot, with the male and the female golfer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "bot/round_bot.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -36,9 +38,7 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   const Golfer golfer = GetParam();
   HeadlessConfig config;
   config.programFolder = std::string(TOLVANE_DATA_DIR) + "/";  // the built course, art, fonts and sounds
-  config.saveFolder = ::testing::TempDir() + "tolvane-round-session-" + golfer.name + "/";
-  std::filesystem::remove_all(config.saveFolder);
-  std::filesystem::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder(std::string("round-session-") + golfer.name);
   config.maxMs = 60 * 60 * 1000;  // an hour of game time: far more than a round takes
   const std::string saveFolder = config.saveFolder;
   const std::string shots = ::testing::TempDir() + "tolvane-round-" + golfer.name + "-";
@@ -91,6 +91,7 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   Golf& g = runner.game();
   EXPECT_EQ(g.state, StateMenu);
   EXPECT_EQ(g.golferBaseFrame, golfer.female ? Golf::kFemaleBaseFrame : Golf::kMaleBaseFrame);
+  if (!HasFailure()) std::filesystem::remove_all(saveFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golfers, RoundSession,

@@ -9,6 +9,7 @@
 
 #include "game/course_tables.h"
 #include "game_fixture.h"
+#include "support/scratch_folder.h"
 #include "watching_device.h"
 
 namespace {
@@ -105,9 +106,7 @@ TEST_F(Scoring, TheSaveAfterAHolePointsAtTheNextOneAndAfterTheLastAtANewRound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("hole " + std::to_string(c.hole + 1));
-    saveFolder = ::testing::TempDir() + "tolvane-scoring-save-" + std::to_string(c.hole) + "/";
-    std::filesystem::remove_all(saveFolder);
-    std::filesystem::create_directories(saveFolder);
+    saveFolder = scratchFolder("scoring-save-" + std::to_string(c.hole));
     startGame("save-" + std::to_string(c.hole));
     Golf& g = *game;
     g.holeIndex = c.hole;

@@ -16,6 +16,7 @@
 #include "session_keys.h"
 #include "shell/headless_runner.h"
 #include "support/allocation_counter.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -119,9 +120,7 @@ class FrameCounter {
 HeadlessConfig realGameConfig(const std::string& name) {
   HeadlessConfig config;
   config.programFolder = TOLVANE_DATA_DIR;
-  config.saveFolder = ::testing::TempDir() + "tolvane-steady-frames-" + name + "/";
-  std::filesystem::remove_all(config.saveFolder);
-  std::filesystem::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder("steady-frames-" + name);
   config.maxMs = 10 * 60 * 1000;
   return config;
 }

@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "runtime/keys.h"
 #include "shell/headless_runner.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ constexpr int kLargestSide = 1920;
 HeadlessConfig stormConfig(const std::string& name) {
   HeadlessConfig config;
   config.programFolder = game_fixture::dataFolder("storm-" + name, true);
-  config.saveFolder = ::testing::TempDir() + "tolvane-storm-save-" + name + "/";
-  std::filesystem::remove_all(config.saveFolder);
-  std::filesystem::create_directories(config.saveFolder);
+  config.saveFolder = scratchFolder("storm-save-" + name);
   // Far more than the storm and the way back need; a game that stops
   // answering runs into it and the test says where it was.
   config.maxMs = 20 * 60 * 1000;

@@ -7,12 +7,13 @@
 
 #include "game_fixture.h"
 #include "runtime/device.h"
+#include "support/disk_device.h"
 
 namespace game_fixture {
 
 // The clock moves only when the game sleeps (every frame, and every strip
 // of a wipe); the test may look, press keys or stop the game at each sleep.
-class WatchingDevice : public Device {
+class WatchingDevice : public DiskDevice {
  public:
   int32_t currentTimeMillis() override { return now; }
   void sleep(int32_t ms) override {

@@ -1,5 +1,7 @@
 // data_faults_test.cpp -- the built program with one data file missing, empty, cut, replaced by noise or bit-flipped: it still plays a hole.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -12,14 +14,17 @@
 #include "png_read.h"
 #include "program_run.h"
 #include "shell/sound_player.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using program_run::Outcome;
 
-enum Fault { Intact, Missing, Empty, CutAtHalf, RandomBytes, FlippedBits };
-const char* const kFaultNames[] = {"Intact", "Missing", "Empty", "CutAtHalf", "RandomBytes", "FlippedBits"};
+// Fifo: a named pipe in the file's place, which a plain open would wait on
+// for ever (nobody writes to it).
+enum Fault { Intact, Missing, Empty, CutAtHalf, RandomBytes, FlippedBits, Fifo };
+const char* const kFaultNames[] = {"Intact", "Missing", "Empty", "CutAtHalf", "RandomBytes", "FlippedBits", "Fifo"};
 
 // Every file the game reads: the data files beside the program, and the
 // saved game in the save folder.
@@ -45,8 +50,11 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 // by the file's name and the fault).
 void damage(const fs::path& path, Fault fault) {
   if (fault == Intact) return;
-  if (fault == Missing) {
+  if (fault == Missing || fault == Fifo) {
     fs::remove(path);
+    if (fault == Fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+    }
     return;
   }
   std::vector<uint8_t> bytes = readBytes(path);
@@ -117,7 +125,7 @@ std::vector<FaultCase> cases(const char* const* files, size_t count, bool withIn
   std::vector<FaultCase> all;
   if (withIntact) all.push_back({"none", Intact});
   for (size_t i = 0; i < count; ++i) {
-    for (Fault f : {Missing, Empty, CutAtHalf, RandomBytes, FlippedBits}) all.push_back({files[i], f});
+    for (Fault f : {Missing, Empty, CutAtHalf, RandomBytes, FlippedBits, Fifo}) all.push_back({files[i], f});
   }
   return all;
 }
@@ -127,8 +135,7 @@ class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
   void SetUp() override {
     if (!haveBinary()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
     std::string name = caseName(::testing::TestParamInfo<FaultCase>(GetParam(), 0));
-    root = fs::path(::testing::TempDir()) / ("tolvane-faults-" + name);
-    fs::remove_all(root);
+    root = scratchFolder("faults-" + name);
     data = root / "data";
     save = root / "save";
     fs::create_directories(data);
@@ -152,7 +159,7 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   bool savedGame = c.file == kSavedGame;
   fs::path target = savedGame ? save / kSavedGame : data / c.file;
   damage(target, c.fault);
-  std::vector<uint8_t> damaged = fs::exists(target) ? readBytes(target) : std::vector<uint8_t>();
+  std::vector<uint8_t> damaged = fs::is_regular_file(target) ? readBytes(target) : std::vector<uint8_t>();
 
   auto [w, h] = gameSizeFor(c.file);
   fs::path menuShot = root / "menu.png", helpShot = root / "help.png";
@@ -167,6 +174,12 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   ASSERT_EQ(o.status, 0) << "exit status (-1: killed or crashed)\n" << o.err;
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
+  // One hole is played: the later holes' course files are never opened.
+  bool readInTheRun = c.file.rfind("holes_", 0) != 0 || c.file == "holes_1-3";
+  if (c.fault == Fifo && readInTheRun) {
+    EXPECT_NE(o.err.find(target.string() + " is not a regular file"), std::string::npos)
+        << "one line names the file\n" << o.err;
+  }
   // The states of the way through, in the trace: menu, hole start, aiming,
   // the power meter, the ball in play.
   for (const char* state : {" state 9 StateMenu\n", " state 2 StateHoleStart\n", " state 6 StateAiming\n",
@@ -176,7 +189,7 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   // What the player sees of the damage.
   RgbImage menu;
   ASSERT_TRUE(readPng(menuShot.string(), &menu));
-  bool gone = c.fault == Missing || c.fault == Empty;
+  bool gone = c.fault == Missing || c.fault == Empty || c.fault == Fifo;
   if (c.file == "golf.bin" && gone) {
     EXPECT_EQ(titlePixels(menu), 0) << "no image library, no title picture";
   } else if (c.fault == Intact) {
@@ -217,9 +230,7 @@ class DamagedSoundFile : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(DamagedSoundFile, ThePlayerTakesItAndPlaysOnOrStaysSilent) {
   const FaultCase& c = GetParam();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fs::path folder = fs::path(::testing::TempDir()) / ("tolvane-sound-faults-" + caseName({c, 0}));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  fs::path folder = scratchFolder("sound-faults-" + caseName({c, 0}));
   fs::path cue = folder / c.file;
   fs::copy_file(fs::path(TOLVANE_DATA_DIR) / c.file, cue);
   damage(cue, c.fault);
@@ -229,7 +240,7 @@ TEST_P(DamagedSoundFile, ThePlayerTakesItAndPlaysOnOrStaysSilent) {
     EXPECT_TRUE(player.play(cue.string()));
     // A cue without its file never sounds; the others are whatever the
     // decoder made of them.
-    if (c.fault == Missing || c.fault == Empty) {
+    if (c.fault == Missing || c.fault == Empty || c.fault == Fifo) {
       EXPECT_EQ(player.playingCount(), 0);
     }
     EXPECT_LE(player.playingCount(), 2);

@@ -1,18 +1,23 @@
 // device_services_test.cpp -- folders, the single-instance lock and sound cues on the desktop.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "shell/folders.h"
 #include "shell/instance_lock.h"
 #include "shell/sound_player.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -72,7 +77,7 @@ TEST(Folders, SaveFolderFollowsXdgThenHome) {
 }
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
-  std::string path = ::testing::TempDir() + "tolvane-lock-test.lock";
+  std::string path = scratchPath("lock-test.lock");
   {
     InstanceLock first;
     ASSERT_TRUE(first.acquire(path));
@@ -84,13 +89,85 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   std::remove(path.c_str());
 }
 
+// Locks another user could plant: a link, or a file of theirs they hold.
+// Neither is followed or honoured: the game starts.
+TEST(InstanceLock, ALinkOrAnotherUsersFileIsNoOtherInstance) {
+  std::string dir = ::testing::TempDir() + "tolvane-lock-planted-" + std::to_string(getpid()) + "/";
+  mkdir(dir.c_str(), 0700);
+  std::ofstream(dir + "victim") << "PRECIOUS";
+  ASSERT_EQ(symlink((dir + "victim").c_str(), (dir + "link.lock").c_str()), 0);
+  InstanceLock viaLink;
+  EXPECT_TRUE(viaLink.acquire(dir + "link.lock"));
+  InstanceLock second;
+  EXPECT_TRUE(second.acquire(dir + "link.lock")) << "the link was never locked through";
+  std::ifstream victim(dir + "victim");
+  std::string contents((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(contents, "PRECIOUS");
+
+  if (geteuid() == 0) {
+    // A lock file of another user (nobody), held by them.
+    std::string theirs = dir + "theirs.lock";
+    int fd = open(theirs.c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchown(fd, 65534, 65534), 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    InstanceLock mine;
+    EXPECT_TRUE(mine.acquire(theirs)) << "another user's lock does not stop the game";
+    close(fd);
+  }
+  std::filesystem::remove_all(dir);
+  if (geteuid() != 0) GTEST_SKIP() << "another user's lock file needs root to make (chown); the link case ran";
+}
+
+// Without a runtime folder of the user's own, the lock goes into the save
+// folder (made if missing, for this user only), never into a shared /tmp.
+TEST(InstanceLock, TheLockLivesInAFolderOnlyTheUserCanWrite) {
+  std::string saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  std::string dir = ::testing::TempDir() + "tolvane-lock-folder-" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dir);
+  mkdir(dir.c_str(), 0700);
+  mkdir((dir + "runtime").c_str(), 0700);
+  struct Case {
+    const char* runtime;  // null: unset
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nullptr, dir + "save/tolvane.lock"},
+      {"/tmp", dir + "save/tolvane.lock"},  // shared with every user
+      {"relative", dir + "save/tolvane.lock"},
+      {"", dir + "runtime/tolvane.lock"},  // filled in below
+  };
+  for (const Case& c : cases) {
+    std::string runtime = c.runtime ? c.runtime : "";
+    if (c.runtime && runtime.empty()) runtime = dir + "runtime";
+    if (c.runtime) {
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+    EXPECT_EQ(instanceLockPath(dir + "save/"), c.expected) << (c.runtime ? runtime : "unset");
+  }
+  struct stat st;
+  ASSERT_EQ(stat((dir + "save").c_str(), &st), 0) << "the save folder was made for the lock";
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  chmod((dir + "save").c_str(), 0777);
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(instanceLockPath(dir + "save/"), "") << "a save folder others can write into holds no lock";
+  if (saved.empty()) {
+    unsetenv("XDG_RUNTIME_DIR");
+  } else {
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // A mono 16-bit WAV of the given length, a quiet square wave.
 std::string writeWav(const std::string& name, int milliseconds) {
   const int rate = 22050;
   int samples = rate * milliseconds / 1000;
   std::vector<int16_t> data(static_cast<size_t>(samples));
   for (int i = 0; i < samples; i++) data[i] = (i / 50) % 2 ? 3000 : -3000;
-  std::string path = ::testing::TempDir() + name;
+  std::string path = scratchPath(name);
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -140,10 +217,10 @@ TEST_F(SoundPlayerTest, AFinishedCueLeavesTheMix) {
 }
 
 TEST_F(SoundPlayerTest, MissingOrBrokenFilesPlayNothingButSucceed) {
-  std::string broken = ::testing::TempDir() + "swing";
+  std::string broken = scratchPath("swing");
   std::ofstream(broken) << "not a wave file";
   SoundPlayer player;
-  EXPECT_TRUE(player.play(::testing::TempDir() + "no-such-cue"));
+  EXPECT_TRUE(player.play(scratchPath("no-such-cue")));
   EXPECT_TRUE(player.play(broken));
   EXPECT_EQ(player.playingCount(), 0);
   std::remove(broken.c_str());

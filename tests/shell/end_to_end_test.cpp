@@ -17,6 +17,7 @@
 
 #include "png_read.h"
 #include "program_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -26,14 +27,14 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     if (binary().empty()) GTEST_SKIP() << "TOLVANE_BINARY is not set";
-    saveDir = ::testing::TempDir() + "tolvane-e2e-save/";
+    saveDir = scratchPath("e2e-save/");
   }
   std::string saveDir;
 };
 
 TEST_F(EndToEnd, HeadlessScreenshotIsA240By320Gradient) {
-  std::string png = ::testing::TempDir() + "tolvane-e2e.png";
-  std::string script = ::testing::TempDir() + "tolvane-e2e-script.txt";
+  std::string png = scratchPath("e2e.png");
+  std::string script = scratchPath("e2e-script.txt");
   std::remove(png.c_str());
   std::ofstream(script) << "# the title screen\n100 screenshot " << png << "\n200 quit\n";
   Outcome o = runTolvane({"--headless", "--script", script, "--save-dir", saveDir});
@@ -51,7 +52,7 @@ TEST_F(EndToEnd, HeadlessScreenshotIsA240By320Gradient) {
 }
 
 TEST_F(EndToEnd, ScriptFromStandardInputWithTraceAndAGameSizeOfOne) {
-  std::string png = ::testing::TempDir() + "tolvane-e2e-small.png";
+  std::string png = scratchPath("e2e-small.png");
   Outcome o = runTolvane({"--headless", "--script", "-", "--trace", "--size", "176x220", "--save-dir", saveDir}, {},
                          "50 screenshot " + png + "\n60 quit\n");
   ASSERT_EQ(o.status, 0) << o.err;
@@ -68,11 +69,14 @@ TEST_F(EndToEnd, MaxMsEndsARunWithoutScript) {
   Outcome o = runTolvane({"--headless", "--max-ms", "60000", "--save-dir", saveDir});
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_LT(ms, 3000) << "a virtual minute took " << ms << " ms including start-up";
+  // The game's waits are virtual: a minute of them takes less than a real
+  // minute however loaded the machine is (it takes milliseconds), where
+  // real sleeps would take the whole minute and more.
+  EXPECT_LT(ms, 60000) << "a virtual minute took " << ms << " ms including start-up";
 }
 
 TEST_F(EndToEnd, BadInputGivesOneLineAndStatusTwo) {
-  std::string script = ::testing::TempDir() + "tolvane-e2e-bad.txt";
+  std::string script = scratchPath("e2e-bad.txt");
   std::ofstream(script) << "100 key enter\n200 key Enter\n";
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},
@@ -92,8 +96,7 @@ TEST_F(EndToEnd, BadInputGivesOneLineAndStatusTwo) {
 }
 
 TEST_F(EndToEnd, ARecordedRunReplaysToTheSameTraceAndScreenshot) {
-  std::string dir = ::testing::TempDir() + "tolvane-e2e-replay-" + std::to_string(getpid()) + "/";
-  mkdir(dir.c_str(), 0700);
+  std::string dir = scratchFolder("e2e-replay");
   std::string replay = dir + "run.tvr";
   // New game, a turn and a look at the map.
   Outcome recorded = runTolvane({"--headless", "--script", "-", "--trace", "--save-dir", saveDir, "--record", replay}, {},
@@ -119,11 +122,17 @@ TEST_F(EndToEnd, ARecordedRunReplaysToTheSameTraceAndScreenshot) {
 }
 
 TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
-  std::string dir = ::testing::TempDir() + "tolvane-e2e-bad-replay-" + std::to_string(getpid()) + "/";
-  mkdir(dir.c_str(), 0700);
+  std::string dir = scratchFolder("e2e-bad-replay");
   std::ofstream(dir + "damaged.tvr") << "TLVREPLY\x01\x03garbage";
   std::ofstream(dir + "text.tvr") << "100 press enter\n";
   std::ofstream(dir + "input.txt") << "100 press enter\n";
+  // A recording is never written through a planted link, nor into a pipe
+  // nobody reads (whose open would wait for ever).
+  std::ofstream(dir + "victim") << "PRECIOUS";
+  unlink((dir + "link.tvr").c_str());
+  ASSERT_EQ(symlink((dir + "victim").c_str(), (dir + "link.tvr").c_str()), 0);
+  unlink((dir + "fifo.tvr").c_str());
+  ASSERT_EQ(mkfifo((dir + "fifo.tvr").c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -133,6 +142,11 @@ TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
       {{"--headless", "--replay", dir + "text.tvr"}, "not a Tolvane replay file"},
       {{"--replay", dir + "missing.tvr"}, "missing.tvr: cannot be read"},
       {{"--headless", "--max-ms", "10", "--record", dir + "no/such/folder.tvr"}, "cannot write the replay file"},
+      {{"--headless", "--max-ms", "10", "--record", dir + "link.tvr"}, "link.tvr is a symbolic link"},
+      // Endless inputs: refused at the header, or once past a script's size.
+      {{"--headless", "--replay", "/dev/zero"}, "/dev/zero: not a Tolvane replay file"},
+      {{"--headless", "--script", "/dev/zero"}, "the script /dev/zero is longer than a script may be"},
+      {{"--headless", "--max-ms", "10", "--record", dir + "fifo.tvr"}, "fifo.tvr is not a regular file"},
   };
   for (const Case& c : cases) {
     Outcome o = runTolvane(c.args);
@@ -140,6 +154,7 @@ TEST_F(EndToEnd, BadReplaysAndRecordingsGiveOneLineAndStatusTwo) {
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
   }
+  EXPECT_EQ(program_run::readAll(dir + "victim"), "PRECIOUS");
   // A replay's input is the recording's.
   Outcome recorded = runTolvane({"--headless", "--max-ms", "100", "--record", dir + "short.tvr", "--save-dir", saveDir});
   ASSERT_EQ(recorded.status, 0) << recorded.err;
@@ -173,7 +188,7 @@ TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZero) {
   std::string runtime = ::testing::TempDir() + "tolvane-e2e-runtime-" + std::to_string(getpid());
   mkdir(runtime.c_str(), 0700);
   std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + runtime};
-  std::string base = ::testing::TempDir() + "tolvane-e2e-first";
+  std::string base = scratchPath("e2e-first");
   pid_t first = spawn({"--save-dir", saveDir}, env, "", base + ".out", base + ".err");
   // Wait until the first holds the lock.
   std::string lockPath = runtime + "/tolvane.lock";

@@ -42,4 +42,19 @@ TEST(HeadlessDevice, CuesAreRecordedAndExitIsReported) {
   EXPECT_TRUE(device.exitRequested());
 }
 
+// A session of many rounds keeps only its latest cues, in the room reserved.
+TEST(HeadlessDevice, ALongSessionKeepsItsLatestCuesInBoundedRoom) {
+  HeadlessDevice device(false);
+  const size_t room = device.cues().capacity();
+  const int64_t played = 3 * HeadlessDevice::kCuesReserved + 7;
+  for (int64_t i = 0; i < played; ++i) device.playSound(("cue" + std::to_string(i)).c_str());
+  EXPECT_EQ(device.cueCount(), played);
+  EXPECT_LE(device.cues().size(), HeadlessDevice::kCuesReserved);
+  EXPECT_GE(device.cues().size(), HeadlessDevice::kCuesReserved / 2);
+  EXPECT_EQ(device.cues().capacity(), room) << "the record never grew";
+  EXPECT_EQ(device.cues().back(), "cue" + std::to_string(played - 1));
+  EXPECT_EQ(device.cues().front(), "cue" + std::to_string(played - static_cast<int64_t>(device.cues().size())))
+      << "the latest cues, in order";
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/game_fixture.h"
 #include "png_read.h"
 #include "runtime/keys.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ HeadlessConfig configWith(const std::string& script) {
   ParsedScript parsed = parseScript(script);
   EXPECT_EQ(parsed.error, "");
   config.script = parsed.events;
-  config.saveFolder = ::testing::TempDir() + "headless-runner-save/";
+  config.saveFolder = scratchPath("headless-runner-save/");
   return config;
 }
 
 TEST(HeadlessRunner, ScreenshotShowsTheTitleGradient) {
-  std::string path = ::testing::TempDir() + "headless-title.png";
+  std::string path = scratchPath("headless-title.png");
   std::remove(path.c_str());
   HeadlessRunner runner(configWith("200 screenshot " + path + "\n300 quit\n"));
   ASSERT_EQ(runner.run(), 0) << runner.error();
@@ -165,8 +166,8 @@ TEST(HeadlessRunner, TraceStartsInTheTitleState) {
 }
 
 TEST(HeadlessRunner, AWindowScreenshotShowsEachGamePixelAtTheScale) {
-  std::string game = ::testing::TempDir() + "headless-game.png";
-  std::string window = ::testing::TempDir() + "headless-window.png";
+  std::string game = scratchPath("headless-game.png");
+  std::string window = scratchPath("headless-window.png");
   HeadlessConfig config = configWith("1200 screenshot " + game + "\n1200 window-screenshot " + window + "\n1300 quit\n");
   config.scale = 2;
   HeadlessRunner runner(std::move(config));
@@ -192,7 +193,7 @@ TEST(HeadlessRunner, AFailedScreenshotEndsTheRunAndNamesItsLine) {
 }
 
 TEST(HeadlessRunner, AnEventTheRunNeverReachedFailsTheRunAndNamesItsLine) {
-  std::string shot = ::testing::TempDir() + "headless-never-taken.png";
+  std::string shot = scratchPath("headless-never-taken.png");
   struct Case {
     std::string script;
     int64_t maxMs;

@@ -60,6 +60,13 @@ TEST(HeadlessScript, KeyNames) {
   for (auto [name, code] : cases) EXPECT_EQ(scriptKeyCode(name), code) << "key name '" << name << "'";
 }
 
+TEST(HeadlessScript, TheLimitsThemselvesPass) {
+  ParsedScript s = parseScript("100 resize 4096x4096\n2147483647 quit\n");
+  EXPECT_EQ(s.error, "");
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[1].timeMs, 2147483647);
+}
+
 TEST(HeadlessScript, BadLinesAreNamedByNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"100 key enter\nabc key enter\n", "line 2: 'abc' is not a time"},
@@ -78,6 +85,12 @@ TEST(HeadlessScript, BadLinesAreNamedByNumber) {
       {"100 screenshot\n", "line 1: screenshot wants a file name"},
       {"100 text\n", "line 1: text wants"},
       {"100 quit now\n", "line 1: quit takes nothing"},
+      // Beyond what a run may take: a time longer than --max-ms allows, a
+      // framebuffer of a gigabyte (4096 x 4096 and 2147483647 ms still pass).
+      {"9223372036854775807 quit\n", "line 1: time 9223372036854775807 is past the longest run"},
+      {"2147483648 quit\n", "line 1: time 2147483648 is past the longest run (2147483647 ms)"},
+      {"100 resize 16384x16384\n", "line 1: resize: 16384x16384 is a larger game than a run may have"},
+      {"100 resize 4097x4096\n", "line 1: resize: 4097x4096 is a larger game"},
   };
   for (auto [script, error] : cases) {
     ParsedScript s = parseScript(script);

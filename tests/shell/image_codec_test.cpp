@@ -9,6 +9,7 @@
 #include "png_read.h"
 #include "shell/jpeg_decoder.h"
 #include "shell/png_writer.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(PngWriter, WritesRgbWithoutTheDepthByte) {
   const int w = 3, h = 2;
   const int32_t frame[w * h] = {0x00ff0000, 0x0100ff00, static_cast<int32_t>(0xff0000ff),
                                 0x7f123456, 0x00000000, 0x00ffffff};
-  std::string path = ::testing::TempDir() + "png_writer_test.png";
+  std::string path = scratchPath("png_writer_test.png");
   ASSERT_TRUE(writePng(path, frame, w, h));
   RgbImage image;
   ASSERT_TRUE(readPng(path, &image));

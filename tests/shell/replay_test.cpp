@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "shell/replay_file.h"
 #include "shell/replay_player.h"
 #include "shell/replay_recorder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -47,12 +47,7 @@ struct Seen {
   bool resized = false;
 };
 
-std::string freshFolder(const std::string& name) {
-  std::string folder = ::testing::TempDir() + "tolvane-replay-" + name + "/";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+std::string freshFolder(const std::string& name) { return scratchFolder("replay-" + name); }
 
 HeadlessConfig sessionConfig(const std::string& saveFolder, const std::string& script) {
   HeadlessConfig config;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/sdl_shell.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class SdlThreads : public ::testing::Test {
     std::string runtime = ::testing::TempDir() + "sdl-threads-" + std::to_string(getpid());
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    options.saveDir = ::testing::TempDir() + "sdl-threads-save/";
+    options.saveDir = scratchPath("sdl-threads-save/");
   }
   ShellOptions options;
 };

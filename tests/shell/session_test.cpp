@@ -12,15 +12,11 @@
 #include "shell/replay_recorder.h"
 #include "shell/session.h"
 #include "shell/shell_options.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-std::string freshFolder(const std::string& name) {
-  std::string folder = ::testing::TempDir() + "tolvane-session-" + name + "/";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+std::string freshFolder(const std::string& name) { return scratchFolder("session-" + name); }
 
 // A replay file of an empty session that started with this record.
 void writeReplay(const std::string& path, const ReplayStart& start) {

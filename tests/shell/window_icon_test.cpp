@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 TEST(WindowIcon, TheBuiltIconLoadsAsSquareOpaquePixels) {
   IconPixels icon;
   ASSERT_TRUE(loadIconPixels(std::string(TOLVANE_DATA_DIR) + "/tolvane.png", &icon));
@@ -20,7 +22,7 @@ TEST(WindowIcon, TheBuiltIconLoadsAsSquareOpaquePixels) {
 TEST(WindowIcon, MissingOrBrokenFilesAreRefused) {
   IconPixels icon;
   EXPECT_FALSE(loadIconPixels("/nonexistent/tolvane.png", &icon));
-  std::string broken = ::testing::TempDir() + "broken-icon.png";
+  std::string broken = scratchPath("broken-icon.png");
   std::FILE* f = std::fopen(broken.c_str(), "wb");
   std::fputs("\x89PNG not really", f);
   std::fclose(f);

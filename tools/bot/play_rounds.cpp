@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
       holeRounds[i] += 1;
     };
     bot.onRoundEnd = [&](int32_t round) {
-      const BotRound& r = bot.rounds()[static_cast<size_t>(round - 1)];
+      const BotRound& r = bot.rounds().back();
       double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - roundStart).count();
       std::printf("round %d (%s golfer)%s\n%s", round, options.female ? "female" : "male",
                   r.backAtTitle ? "" : " (no title screen after the last card)", formatRound(r).c_str());

@@ -134,6 +134,11 @@ RoundBot::RoundBot(HeadlessRunner& runner, Options options) : runner_(runner), o
   runner_.headlessDevice().onCue = [this](const std::string& cue) { hole_.cues.push_back(cue); };
 }
 
+void RoundBot::send(HeadlessRunner& r, const std::string& text) {
+  if (onKeys) onKeys(r.nowMs(), text);
+  r.type(text);
+}
+
 void RoundBot::fail(HeadlessRunner& r, const std::string& why) {
   if (error_.empty()) error_ = why;
   finished_ = true;
@@ -159,11 +164,11 @@ void RoundBot::frame(HeadlessRunner& r) {
       if (!aimingShown) break;
       if (turnsLeft_ != 0) {
         int32_t n = std::min(std::abs(turnsLeft_), kTurnsPerFrame);
-        r.type(keys(turnsLeft_ > 0 ? kKeypadRight : kKeypadLeft, n));
+        send(r, keys(turnsLeft_ > 0 ? kKeypadRight : kKeypadLeft, n));
         turnsLeft_ += turnsLeft_ > 0 ? -n : n;
         break;
       }
-      r.type(keys(kKeypadAction));
+      send(r, keys(kKeypadAction));
       meterStartMs_ = -1;
       phase_ = WaitMeter;
       break;
@@ -191,7 +196,7 @@ void RoundBot::frame(HeadlessRunner& r) {
       double missNow = std::fabs(runYards(club_, powerNow) - targetYards_);
       double missNext = std::fabs(runYards(club_, powerNext) - targetYards_);
       if (powerNow >= kFullPower || missNow <= missNext) {
-        r.type(keys(kKeypadAction));
+        send(r, keys(kKeypadAction));
         char power[32];
         std::snprintf(power, sizeof power, ", power %d\n", powerNow);
         hole_.shots += 1;
@@ -212,14 +217,17 @@ void RoundBot::frame(HeadlessRunner& r) {
         hole_.strokes = trailingNumber(shown(g.cardStrokes.get()));
         hole_.title = shown(g.cardTitle.get());
         hole_.round = shown(g.cardRound.get());
-        if (rounds_.empty()) rounds_.emplace_back();
+        if (rounds_.empty()) {
+          rounds_.emplace_back();
+          roundsStarted_++;
+        }
         rounds_.back().holes.push_back(hole_);
         if (onHoleEnd) onHoleEnd(hole_);
-        r.type(keys(kKeypadAction));  // any key but an arrow leaves the card
+        send(r, keys(kKeypadAction));  // any key but an arrow leaves the card
         phase_ = LeavingCard;
       } else if (g.state == StateMapView) {
         // Out of bounds: the map with its message, until a key.
-        r.type(keys(kKeyMenu));
+        send(r, keys(kKeyMenu));
       } else if (aimingShown && leftAiming_) {
         if (hole_.shots >= kGiveUpShots) {
           fail(r, "hole " + shown(g.hudHole.get()) + " not holed in " + std::to_string(hole_.shots) + " shots:\n" +
@@ -259,7 +267,7 @@ void RoundBot::frame(HeadlessRunner& r) {
       if (g.state == StateMenu && g.gameMenu && g.gameMenu->hasParent()) {
         rounds_.back().backAtTitle = g.titleSprite && g.titleSprite->hasParent() &&
                                      !(g.courseView && g.courseView->hasParent());
-        if (onRoundEnd) onRoundEnd(static_cast<int32_t>(rounds_.size()));
+        if (onRoundEnd) onRoundEnd(roundsStarted_);
         phase_ = OnMenu;
       }
       break;
@@ -274,19 +282,23 @@ void RoundBot::menuFrame(HeadlessRunner& r) {
   std::string wanted = options_.female ? "Female player" : "Male player";
   if (golfer != wanted) {
     if (phase_ == TogglingGolfer) return;  // the toggle has not shown yet
-    r.type(golfer.substr(0, 1));  // the item's key is the first letter it shows
+    send(r, golfer.substr(0, 1));  // the item's key is the first letter it shows
     phase_ = TogglingGolfer;
     return;
   }
-  if (static_cast<int32_t>(rounds_.size()) >= options_.rounds) {
+  if (roundsStarted_ >= options_.rounds) {
     finished_ = true;
     r.stop();
     return;
   }
+  // The records of the latest rounds only: a soak of a hundred rounds must
+  // not grow by the bot's own notes.
+  if (rounds_.size() >= kRoundsKept) rounds_.erase(rounds_.begin());
   rounds_.emplace_back();
+  roundsStarted_++;
   hole_ = BotHole();
   lieSeenMs_ = -1;
-  r.type("N");
+  send(r, "N");
   phase_ = Aiming;
 }
 

@@ -53,11 +53,16 @@ class RoundBot {
   std::function<void(const BotHole&)> onHoleEnd;
   // Called on the menu that follows a round's last card; 1 for the first round.
   std::function<void(int32_t round)> onRoundEnd;
+  // Called with every key the bot types (as the runner's type), at the
+  // virtual time it types it: a script line "MS text KEYS" plays it again.
+  std::function<void(int64_t ms, const std::string& keys)> onKeys;
 
   bool finished() const { return finished_; }
   // Why the bot gave up (a hole that never ends, a screen it cannot read); empty when it did not.
   const std::string& error() const { return error_; }
+  // The latest rounds, at most kRoundsKept of them, the one being played last.
   const std::vector<BotRound>& rounds() const { return rounds_; }
+  static constexpr size_t kRoundsKept = 2;
 
  private:
   enum Phase { OnMenu, TogglingGolfer, Aiming, Turning, WaitMeter, WaitShot, LeavingCard, WaitTitle };
@@ -66,11 +71,13 @@ class RoundBot {
   void menuFrame(HeadlessRunner& r);
   void planShot(HeadlessRunner& r);
   void fail(HeadlessRunner& r, const std::string& why);
+  void send(HeadlessRunner& r, const std::string& text);
 
   HeadlessRunner& runner_;
   Options options_;
   Phase phase_ = OnMenu;
   std::vector<BotRound> rounds_;
+  int32_t roundsStarted_ = 0;  // every round begun, including those no longer kept
   BotHole hole_;             // the hole being played
   int32_t club_ = 0;          // the club of the shot
   double targetYards_ = 0;    // how far the shot should go

@@ -1,0 +1,233 @@
+// page.js -- the page's side of the browser build: options, storage, the canvas, keys, taps, the keypad and sound.
+// Runs in the module's own scope (before the game starts), so the file
+// system (FS, IDBFS) and the game's exported calls are at hand.
+var Module = typeof Module != "undefined" ? Module : {};
+
+var tolvanePage = (function () {
+  var params = new URLSearchParams(location.search);
+  var app = document.getElementById("app");
+  var stage = document.getElementById("stage");
+  var canvas = document.getElementById("game");
+  var context = canvas.getContext("2d", { alpha: false });
+  var touchScreen = navigator.maxTouchPoints > 0 && matchMedia("(pointer: coarse)").matches;
+  var touchOnly = touchScreen && matchMedia("(hover: none)").matches;
+  var device = params.get("device") === "pocketpc" || params.get("device") === "keypad" ? params.get("device")
+             : touchOnly ? "pocketpc" : "keypad";
+  var showKeypad = params.has("keypad") ? params.get("keypad") !== "0" : touchScreen;
+  var replayFile = null, scriptFile = null;
+  var started = false;
+  var page = { notes: [], cuesAsked: [], cuesHeard: [], saves: 0, saveErrors: 0, endedMessage: null };
+  var frame = null;  // the ImageData over the frame's bytes
+
+  function text(value) {
+    var size = lengthBytesUTF8(value) + 1;
+    var pointer = _malloc(size);
+    stringToUTF8(value, pointer, size);
+    return pointer;
+  }
+
+  // The keypad's place follows the screen's shape: under the game when it
+  // is taller than wide, beside it otherwise.
+  function layOut() {
+    app.classList.toggle("touch", showKeypad);
+    app.classList.toggle("wide-screen", innerWidth > innerHeight);
+  }
+  layOut();
+
+  function roomChanged() {
+    layOut();
+    if (started) _tolvane_room(stage.clientWidth, stage.clientHeight);
+  }
+  addEventListener("resize", roomChanged);
+  addEventListener("orientationchange", roomChanged);
+
+  // Sound: Web Audio, allowed only after a gesture; the five cues are decoded once.
+  var AudioContextKind = window.AudioContext || window.webkitAudioContext;
+  var audio = null, buffers = {}, playing = null;
+  function startAudio() {
+    if (audio || !AudioContextKind) return;
+    audio = new AudioContextKind();
+    ["music", "swing", "hit", "water", "incup"].forEach(function (name) {
+      var bytes;
+      try { bytes = FS.readFile("/data/" + name); } catch (e) { return; }
+      var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      audio.decodeAudioData(copy).then(function (buffer) { buffers[name] = buffer; },
+                                       function () { console.warn("the sound " + name + " cannot be played here"); });
+    });
+    if (audio.state === "suspended") audio.resume();
+  }
+  ["pointerdown", "keydown", "touchend"].forEach(function (kind) {
+    addEventListener(kind, startAudio, { capture: true, passive: true });
+  });
+
+  function playSound(name) {
+    if (!AudioContextKind) return false;
+    page.cuesAsked.push(name);
+    if (audio && buffers[name]) {
+      if (playing) { try { playing.stop(); } catch (e) {} }
+      playing = audio.createBufferSource();
+      playing.buffer = buffers[name];
+      playing.connect(audio.destination);
+      playing.start();
+      page.cuesHeard.push(name);
+    }
+    return true;
+  }
+
+  // Keys: the document's, by the game's table; what it does not take stays the browser's.
+  function key(event, down) {
+    if (!started) return;
+    var k = text(event.key || ""), c = text(event.code || "");
+    var taken = _tolvane_key(k, c, down ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, event.metaKey ? 1 : 0);
+    _free(k);
+    _free(c);
+    if (taken) event.preventDefault();
+    if (taken === 2) {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+  addEventListener("keydown", function (e) { key(e, true); });
+  addEventListener("keyup", function (e) { key(e, false); });
+
+  // The stylus: a mouse's left button or a finger on the canvas.
+  function stylus(event, down) {
+    if (!started || (event.pointerType === "mouse" && event.button !== 0)) return;
+    event.preventDefault();
+    var box = canvas.getBoundingClientRect();
+    if (down) { try { canvas.setPointerCapture(event.pointerId); } catch (e) {} }
+    _tolvane_stylus(Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top), down ? 1 : 0);
+  }
+  canvas.addEventListener("pointerdown", function (e) { stylus(e, true); });
+  canvas.addEventListener("pointerup", function (e) { stylus(e, false); });
+  canvas.addEventListener("pointercancel", function (e) { stylus(e, false); });
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+
+  // The keypad: each button holds its key while pressed.
+  document.querySelectorAll(".pad button").forEach(function (button) {
+    var code = Number(button.dataset.code);
+    function press(e) {
+      e.preventDefault();
+      if (!started || button.classList.contains("down")) return;
+      button.classList.add("down");
+      try { button.setPointerCapture(e.pointerId); } catch (err) {}
+      _tolvane_pad(code, 1);
+    }
+    function release(e) {
+      e.preventDefault();
+      if (!button.classList.contains("down")) return;
+      button.classList.remove("down");
+      if (started) _tolvane_pad(code, 0);
+    }
+    button.addEventListener("pointerdown", press);
+    button.addEventListener("pointerup", release);
+    button.addEventListener("pointercancel", release);
+    button.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  });
+
+  // Storage: the save folder lives in IndexedDB, read back before the game
+  // starts and written through after every save.
+  var syncing = false, syncAgain = false;
+  function persistSaves() {
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) {
+        page.saveErrors++;
+        console.warn("the saved game could not be kept in this browser's storage");
+      } else {
+        page.saves++;
+      }
+      if (syncAgain) { syncAgain = false; persistSaves(); }
+    });
+  }
+
+  // ?replay=URL and ?script=URL: the file is fetched before the game starts.
+  // One that cannot be fetched is named all the same, so that the game says
+  // it cannot read it.
+  function fetchInto(name, folder, file, found) {
+    if (!params.has(name)) return;
+    addRunDependency(name);
+    fetch(params.get(name)).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      FS.mkdir(folder);
+      FS.writeFile(folder + "/" + file, new Uint8Array(bytes));
+      found(folder + "/" + file);
+    }).catch(function (error) {
+      console.warn("the " + name + " " + params.get(name) + " cannot be fetched: " + error.message);
+      found(folder + "/missing");
+    }).finally(function () { removeRunDependency(name); });
+  }
+
+  Module.preRun = (Module.preRun || []).concat([function () {
+    FS.mkdir("/save");
+    FS.mount(IDBFS, {}, "/save");
+    addRunDependency("saves");
+    FS.syncfs(true, function (error) {
+      if (error) console.warn("this browser keeps no saved game: the round is not kept");
+      removeRunDependency("saves");
+    });
+    fetchInto("replay", "/replay", "session.rpl", function (path) { replayFile = path; });
+    fetchInto("script", "/script", "session.txt", function (path) { scriptFile = path; });
+  }]);
+  Module.onRuntimeInitialized = function () { started = true; };
+  if (params.has("bench")) document.getElementById("log").hidden = false;
+
+  page.option = function (name) {
+    if (name === "device") return device;
+    if (name === "replayFile") return replayFile;
+    if (name === "scriptFile") return scriptFile;
+    return params.get(name);
+  };
+  page.room = function (which) {
+    if (which === 0) return stage.clientWidth;
+    if (which === 1) return stage.clientHeight;
+    return Math.round((window.devicePixelRatio || 1) * 100);
+  };
+  page.present = function (rgba, width, height, left, top, right, bottom, step) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    // A game pixel is `step` device pixels, whatever the screen's ratio.
+    var ratio = window.devicePixelRatio || 1;
+    var cssWidth = width * step / ratio + "px", cssHeight = height * step / ratio + "px";
+    if (canvas.style.width !== cssWidth || canvas.style.height !== cssHeight) {
+      canvas.style.width = cssWidth;
+      canvas.style.height = cssHeight;
+    }
+    // The frame's bytes in the wasm memory, seen through one ImageData until
+    // the buffer moves (a new size, or the memory grew).
+    if (!frame || frame.buffer !== HEAPU8.buffer || frame.rgba !== rgba || frame.image.width !== width ||
+        frame.image.height !== height) {
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+      frame = { buffer: HEAPU8.buffer, rgba: rgba, image: new ImageData(pixels, width, height) };
+    }
+    context.putImageData(frame.image, 0, 0, left, top, right - left, bottom - top);
+  };
+  page.playSound = playSound;
+  page.persistSaves = persistSaves;
+  page.ended = function (message) {
+    page.endedMessage = message;
+    var box = document.getElementById("ended");
+    box.textContent = message;
+    box.hidden = false;
+  };
+  page.note = function (line) {
+    page.notes.push(line);
+    console.log(line);
+    var log = document.getElementById("log");
+    log.textContent += line + "\n";
+  };
+  // For the page's tests and the curious: what the game shows.
+  page.info = function (which) { return started ? _tolvane_info(which) : -1; };
+  page.digest = function () { return started ? UTF8ToString(_tolvane_digest()) : ""; };
+  page.touchScreen = touchScreen;
+  page.device = device;
+  page.keypad = showKeypad;
+  return page;
+})();
+window.tolvanePage = tolvanePage;

@@ -1,0 +1,103 @@
+// web_device.cpp -- clock, yields, presenting, sound, JPEG pictures and saving in the browser.
+#include "web/web_device.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "web/web_page.h"
+
+namespace {
+
+// The saved game's file name in the save folder, as the game writes it.
+constexpr const char* kSavedGameName = "tolvane";
+
+}  // namespace
+
+int32_t WebDevice::currentTimeMillis() {
+  yieldIfLong();
+  uint64_t now = virtualClock_ ? static_cast<uint64_t>(virtualMs_) : static_cast<uint64_t>(webPage::nowMs());
+  // A tick count that wraps, as every user of the clock expects.
+  return static_cast<int32_t>(static_cast<uint32_t>(now));
+}
+
+void WebDevice::yieldIfLong() {
+  if (webPage::nowMs() - lastYield_ >= kLongestTurnMs) yieldToBrowser(0);
+}
+
+void WebDevice::yieldToBrowser(int32_t ms) {
+  webPage::yieldFor(ms);
+  lastYield_ = webPage::nowMs();
+  persistIfSaved();
+}
+
+void WebDevice::sleep(int32_t ms) {
+  if (!virtualClock_) {
+    yieldToBrowser(ms);
+    return;
+  }
+  if (ms <= 0) return;
+  virtualMs_ += ms;
+  if (onAdvance) onAdvance();
+  if (realPace_) {
+    yieldToBrowser(ms);
+  } else if (webPage::nowMs() - lastYield_ >= kVirtualTurnMs) {
+    yieldToBrowser(0);
+  }
+}
+
+void WebDevice::persistIfSaved() {
+  // Made once: this runs at every sleep.
+  if (savePath_.empty()) savePath_ = saveFolder() + kSavedGameName;
+  struct stat st;
+  if (stat(savePath_.c_str(), &st) != 0) return;
+  uint64_t node = static_cast<uint64_t>(st.st_ino);
+  int64_t time = static_cast<int64_t>(st.st_mtime);
+  if (node == savedNode_ && time == savedTime_) return;
+  savedNode_ = node;
+  savedTime_ = time;
+  webPage::persistSaves();
+}
+
+void WebDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!frameSource_) return;
+  FrameView frame = frameSource_();
+  if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
+  if (frame.width != rgbaWidth_ || frame.height != rgbaHeight_) {
+    rgba_.assign(static_cast<size_t>(frame.width) * frame.height, 0xFF000000u);
+    rgbaWidth_ = frame.width;
+    rgbaHeight_ = frame.height;
+    // A new canvas shows nothing: all of it is painted.
+    left = 0;
+    top = 0;
+    right = frame.width;
+    bottom = frame.height;
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, frame.width);
+  bottom = std::min(bottom, frame.height);
+  if (left >= right || top >= bottom) return;
+  for (int32_t y = top; y < bottom; ++y) {
+    const int32_t* in = frame.pixels + static_cast<size_t>(y) * frame.width;
+    uint32_t* out = rgba_.data() + static_cast<size_t>(y) * frame.width;
+    for (int32_t x = left; x < right; ++x) {
+      // 0x..RRGGBB (the top byte is the engine's depth) into R, G, B, A bytes.
+      uint32_t p = static_cast<uint32_t>(in[x]);
+      out[x] = ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16) | 0xFF000000u;
+    }
+  }
+  webPage::present(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.width, frame.height, left, top, right,
+                   bottom, step_, ratio_);
+}
+
+bool WebDevice::playSound(const char* name) { return webPage::playSound(name ? name : ""); }
+
+bool WebDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) {
+  return jpegs_.decode(bytes, length, pixels, pixelCount);
+}
+
+void WebDevice::exitProgram() {
+  exitRequested_ = true;
+  if (onExit) onExit();
+}

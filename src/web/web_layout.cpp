@@ -1,0 +1,30 @@
+// web_layout.cpp -- the pixel scale, the step in device pixels and the game size for the page's room.
+#include "web/web_layout.h"
+
+#include <algorithm>
+
+#include "shell/shell_options.h"
+#include "shell/window_layout.h"
+
+void WebLayout::start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale) {
+  ShellOptions options;
+  options.scale = forcedScale > 0 ? forcedScale : 0;
+  scale_ = pixelScale(options, roomCssWidth);
+  // Screens report ratios such as 1, 1.25, 1.5, 2, 2.625 and 3; nothing
+  // below 1 is a real screen (a zoomed-out page is), so 1 is the least.
+  ratio_ = std::max(deviceRatioTimes100, 100);
+  int32_t wholeRatio = std::max((ratio_ + 50) / 100, 1);
+  step_ = scale_ * wholeRatio;
+}
+
+int32_t WebLayout::side(int32_t cssPixels) const {
+  int64_t devicePixels = int64_t{std::max(cssPixels, 0)} * ratio_ / 100;
+  return gameSide(static_cast<int>(std::min<int64_t>(devicePixels, INT32_MAX)), step_);
+}
+
+int32_t WebLayout::gameWidth(int32_t roomCssWidth) const { return side(roomCssWidth); }
+int32_t WebLayout::gameHeight(int32_t roomCssHeight) const { return side(roomCssHeight); }
+
+int32_t WebLayout::gameCoordinate(int32_t cssOffset) const {
+  return static_cast<int32_t>(int64_t{std::max(cssOffset, 0)} * ratio_ / 100 / step_);
+}

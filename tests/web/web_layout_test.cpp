@@ -1,0 +1,63 @@
+// web_layout_test.cpp -- the page's room to the game's size: the pixel scale rule, whole device pixels per game pixel, the minimum.
+#include <gtest/gtest.h>
+
+#include "web/web_layout.h"
+
+namespace {
+
+struct LayoutCase {
+  const char* what;
+  int32_t roomWidth, roomHeight;  // CSS pixels
+  int32_t ratio;                  // devicePixelRatio x 100
+  int32_t forcedScale;
+  int32_t scale, step, gameWidth, gameHeight;
+};
+
+TEST(WebLayout, TheDesktopsRuleInWholeDevicePixels) {
+  const LayoutCase cases[] = {
+      {"480 wide: half size", 480, 640, 100, 0, 2, 2, 240, 320},
+      {"479 wide: its own size", 479, 640, 100, 0, 1, 1, 479, 640},
+      {"a phone at 3 device pixels a CSS pixel", 390, 632, 300, 0, 1, 3, 390, 632},
+      {"a 1.5 screen: 2 device pixels a game pixel", 400, 300, 150, 0, 1, 2, 300, 225},
+      {"a 2.625 screen rounds to 3", 412, 600, 262, 0, 1, 3, 359, 524},
+      {"a hi-res room on a 2x screen", 960, 1000, 200, 0, 2, 4, 480, 500},
+      {"a zoomed-out page counts as 1", 480, 640, 50, 0, 2, 2, 240, 320},
+      {"a forced scale", 480, 640, 100, 3, 3, 3, 160, 213},
+      {"never below 128", 100, 90, 100, 0, 1, 1, 128, 128},
+      {"nothing measured yet", 0, 0, 0, 0, 1, 1, 128, 128},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WebLayout layout;
+    layout.start(c.roomWidth, c.ratio, c.forcedScale);
+    EXPECT_EQ(layout.scale(), c.scale);
+    EXPECT_EQ(layout.step(), c.step);
+    EXPECT_EQ(layout.gameWidth(c.roomWidth), c.gameWidth);
+    EXPECT_EQ(layout.gameHeight(c.roomHeight), c.gameHeight);
+  }
+}
+
+TEST(WebLayout, TheScaleIsDecidedOnceAtStart) {
+  WebLayout layout;
+  layout.start(480, 100, 0);
+  // Narrowed later, the game keeps its scale and shrinks; the minimum still holds.
+  EXPECT_EQ(layout.gameWidth(400), 200);
+  EXPECT_EQ(layout.gameWidth(200), 128);
+  EXPECT_EQ(layout.step(), 2);
+}
+
+TEST(WebLayout, CanvasOffsetsBecomeGamePixels) {
+  WebLayout desktop;
+  desktop.start(480, 100, 0);
+  EXPECT_EQ(desktop.gameCoordinate(300), 150);
+  EXPECT_EQ(desktop.gameCoordinate(301), 150);
+  EXPECT_EQ(desktop.gameCoordinate(-5), 0);  // let go left of the canvas
+  WebLayout phone;
+  phone.start(390, 300, 0);
+  EXPECT_EQ(phone.gameCoordinate(100), 100);
+  WebLayout odd;
+  odd.start(400, 150, 0);  // a game pixel is 2 device pixels, 1.33 CSS pixels
+  EXPECT_EQ(odd.gameCoordinate(4), 3);
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+// web_test.mjs -- the browser build in Debian's chromium, headless: the menu, keys, a swing, the sound option, a save kept across a reload, the touch keypad, a desktop replay and the timings.
+//
+//   node tests/web/web_test.mjs --web build-web --native build
+//
+// Serves the build on 127.0.0.1, drives the page with puppeteer-core and
+// checks what it shows (screenshots, read as pixels) and what it says (the
+// page's tolvanePage). Each scene has a fresh browser profile. Exits 1 when
+// a check fails; the screenshots are left in WEB/test-shots/.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { readPng } from './png.mjs';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, all) =>
+  word.startsWith('--') ? [...pairs, [word.slice(2), all[i + 1]]] : pairs, []));
+const webDir = path.resolve(args.web || 'build-web');
+const nativeDir = path.resolve(args.native || 'build');
+const browserPath = args.browser || '/usr/bin/chromium';
+const fixtures = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-web-test-'));
+const shots = path.join(webDir, 'test-shots');
+fs.mkdirSync(shots, { recursive: true });
+
+// ---- what the page may not do: console errors, uncaught exceptions, failed loads
+const problems = [];
+let failures = 0;
+function check(what, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${ok || !detail ? '' : ': ' + detail}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+// ---- a static server of the build, and of the test's own files under /fixtures/
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain' };
+const server = http.createServer((request, response) => {
+  const url = new URL(request.url, 'http://127.0.0.1');
+  let name = decodeURIComponent(url.pathname);
+  if (name === '/') name = '/index.html';
+  const file = name.startsWith('/fixtures/') ? path.join(fixtures, name.slice(10)) : path.join(webDir, name);
+  if (!file.startsWith(webDir) && !file.startsWith(fixtures)) { response.writeHead(403); response.end(); return; }
+  fs.readFile(file, (error, bytes) => {
+    if (error) { response.writeHead(404); response.end(); return; }
+    response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
+    response.end(bytes);
+  });
+});
+await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---- the browser
+const profiles = [];
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-web-profile-'));
+  profiles.push(profile);
+  const flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', '--force-color-profile=srgb',
+                 `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: browserPath, headless: true, args: flags, protocolTimeout: 60000 });
+}
+
+async function open(browser, query = '', viewport = { width: 480, height: 640 }) {
+  const page = (await browser.pages())[0] || await browser.newPage();
+  page.on('console', m => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', e => problems.push(`exception: ${e.message}`));
+  page.on('requestfailed', r => problems.push(`request failed: ${r.url()}`));
+  page.on('response', r => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await page.setViewport(viewport);
+  await page.goto(origin + '/' + query, { waitUntil: 'load' });
+  return page;
+}
+
+const info = (page, which) => page.evaluate(w => tolvanePage.info(w), which);
+const State = { BallInPlay: 0, HoleStart: 2, Aiming: 6, Title: 7, Menu: 9, Swing: 12, SwingPower: 11 };
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+async function until(what, test, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) return null;
+    await sleep(50);
+  }
+}
+
+// ---- screenshots as pixels, and the window test's colour rules
+const r = p => (p >> 16) & 0xff, g = p => (p >> 8) & 0xff, b = p => p & 0xff;
+const isText = p => r(p) > 0x70 && g(p) > 0x70 && b(p) > 0x70;
+const isSky = p => b(p) > r(p) + 0x60 && b(p) > g(p) + 0x20;
+const isGrass = p => g(p) > r(p) + 0x20 && g(p) > b(p) + 0x20;
+const near = (p, q, d = 2) => Math.abs(r(p) - r(q)) <= d && Math.abs(g(p) - g(q)) <= d && Math.abs(b(p) - b(q)) <= d;
+// The panels' fill, teal at half opacity, over the colour behind it.
+const panelOver = p => ((r(p) >> 1) << 16) | (((g(p) + 0x80) >> 1) << 8) | ((b(p) + 0x80) >> 1);
+
+class Shot {
+  constructor(png) { this.image = readPng(png); }
+  count(left, top, right, bottom, test) {
+    let n = 0;
+    for (let y = top; y < bottom; y++) for (let x = left; x < right; x++) n += test(this.image.at(x, y)) ? 1 : 0;
+    return n;
+  }
+  panel(left, top, right, bottom, behindX) {
+    let n = 0;
+    for (let y = top; y < bottom; y++) {
+      const over = panelOver(this.image.at(behindX, y));
+      for (let x = left; x < right; x++) n += near(this.image.at(x, y), over) ? 1 : 0;
+    }
+    return n;
+  }
+  sameIn(other, left, top, right, bottom) {
+    for (let y = top; y < bottom; y++)
+      for (let x = left; x < right; x++) if (this.image.at(x, y) !== other.image.at(x, y)) return false;
+    return true;
+  }
+}
+async function shot(page, name) {
+  const png = await page.screenshot({ type: 'png' });
+  if (name) fs.writeFileSync(path.join(shots, name + '.png'), png);
+  return new Shot(png);
+}
+async function shotUntil(page, test, seconds = 20) {
+  let last = null;
+  const found = await until('shot', async () => { last = await shot(page); return test(last) ? last : null; }, seconds);
+  return found || last;
+}
+const menuShown = s => s.panel(140, 300, 340, 540, 20) > 5000;
+const teeShown = s => s.count(170, 5, 340, 60, isSky) > 5000 && s.count(240, 400, 480, 460, isGrass) > 5000 &&
+                      s.panel(104, 6, 148, 34, 300) > 600;
+
+async function press(page, key, holdMs = 0) {
+  await page.keyboard.down(key);
+  if (holdMs) await sleep(holdMs);
+  await page.keyboard.up(key);
+  await sleep(80);  // a few frames, so that each key is its own
+}
+
+// ---- scene 1: the page loads, the menu, sharp pixels, keys start a game, a swing, the HUD, the cues
+async function menuKeysAndSwing() {
+  console.log('# a desktop browser, 480 x 640: the menu, keys, a swing');
+  const browser = await launch();
+  const page = await open(browser);
+  const menu = await shotUntil(page, menuShown);
+  fs.writeFileSync(path.join(shots, 'menu.png'), await page.screenshot());
+  check('the menu panel at the centre', menuShown(menu));
+  check("the menu's text on it", menu.count(140, 300, 340, 540, isText) > 500);
+  check('the gradient beside it, without text', menu.count(10, 300, 110, 540, isText) === 0 &&
+        menu.count(10, 300, 110, 540, p => b(p) > 0x90 && r(p) < 0x40) > 20000);
+  check('the game is 240 x 320 at scale 2', (await info(page, 5)) === 240 && (await info(page, 6)) === 320);
+  check('the keyboard device ("Smartphone") on a desktop', (await info(page, 9)) === 0);
+
+  // Every game pixel a sharp 2 x 2 square of the canvas's own colour.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('game');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return { width: c.width, height: c.height, rgb: btoa(s) };
+  });
+  const rgb = Buffer.from(canvas.rgb, 'base64');
+  let unsharp = 0;
+  for (let y = 0; y < canvas.height; y++) {
+    for (let x = 0; x < canvas.width; x++) {
+      const i = (y * canvas.width + x) * 3, p = (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+      for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1]])
+        if (!near(menu.image.at(2 * x + dx, 2 * y + dy), p)) unsharp++;
+    }
+  }
+  check('the screen shows each game pixel as a sharp 2 x 2 square of its colour', unsharp === 0,
+        `${unsharp} screen pixels differ`);
+
+  // Enter: "New game", the first tee with the HUD.
+  await press(page, 'Enter');
+  const tee = await shotUntil(page, teeShown, 30);
+  fs.writeFileSync(path.join(shots, 'tee.png'), await page.screenshot());
+  check('Enter starts a game: sky, grass and the HUD', teeShown(tee));
+  check('aiming on hole 1', (await until('aiming', async () => (await info(page, 0)) === State.Aiming)) !== null &&
+        (await info(page, 2)) === 0);
+  const before = await shot(page);
+
+  // Enter starts the power meter, Enter again stops it: the ball flies, the HUD counts the stroke.
+  await press(page, 'Enter');
+  await sleep(700);
+  await press(page, 'Enter');
+  check('the swing flies the ball', await until('flight', async () => (await info(page, 0)) === State.BallInPlay) !== null);
+  fs.writeFileSync(path.join(shots, 'flight.png'), await page.screenshot());
+  check('one stroke counted', await until('stroke', async () => (await info(page, 3)) === 1) !== null);
+  const after = await shotUntil(page, s => !s.sameIn(before, 4, 38, 150, 66), 30);
+  check("the HUD's stroke line changed", !after.sameIn(before, 4, 38, 150, 66));
+  const cues = await page.evaluate(() => tolvanePage.cuesHeard);
+  check('the swing and the hit were heard through Web Audio', cues.includes('swing') && cues.includes('hit'),
+        JSON.stringify(cues));
+
+  // A wider window: the game becomes 320 x 240 at the same scale, and fills it.
+  await page.setViewport({ width: 640, height: 480 });
+  check('a resized window resizes the game',
+        await until('resized', async () => (await info(page, 5)) === 320 && (await info(page, 6)) === 240, 10) !== null);
+  const wide = await shotUntil(page, s => s.image.width === 640 && s.count(480, 0, 640, 480, isGrass) > 5000, 10);
+  check('the game fills the wider window', wide.count(480, 0, 640, 480, isGrass) > 5000);
+  await browser.close();
+}
+
+// ---- scene 2: a tap on "Sound on" turns sound off, and it is kept across a reload
+async function soundOption() {
+  console.log('# a tap on "Sound on"');
+  const browser = await launch();
+  const page = await open(browser);
+  const menu = await shotUntil(page, menuShown);
+  check('the menu', menuShown(menu));
+  await page.mouse.click(240, 388);
+  check('the tap turned sound off', await until('sound off', async () => (await info(page, 1)) === 1) !== null);
+  const off = await shotUntil(page, s => !s.sameIn(menu, 140, 376, 340, 400));
+  check('the item says so', !off.sameIn(menu, 140, 376, 340, 400));
+  check("the option went into the browser's storage",
+        await until('saved', () => page.evaluate(() => tolvanePage.saves > 0)) !== null);
+  await page.reload({ waitUntil: 'load' });
+  await shotUntil(page, menuShown);
+  check('after a reload sound is still off', (await info(page, 1)) === 1);
+  // With sound off no cue reaches the device: a new game and a swing are silent.
+  await press(page, 'Enter');
+  await until('aiming', async () => (await info(page, 0)) === State.Aiming, 30);
+  await sleep(1000);
+  await press(page, 'Enter');
+  await sleep(500);
+  await press(page, 'Enter');
+  await until('stroke', async () => (await info(page, 3)) === 1, 20);
+  check('no cue asked for with sound off', (await page.evaluate(() => tolvanePage.cuesAsked.length)) === 0);
+  await browser.close();
+}
+
+// ---- the menu's Exit ends the game in order, and the page says so
+async function exitItem() {
+  console.log('# the menu\'s Exit');
+  const browser = await launch();
+  const page = await open(browser);
+  await shotUntil(page, menuShown);
+  await press(page, 'ArrowUp');  // from "New game" up to the last item, "Exit"
+  await press(page, 'Enter');
+  const message = await until('ended', () => page.evaluate(() => tolvanePage.endedMessage), 10);
+  check('Exit ends the game, and the page says it has ended', message !== null && (await info(page, 8)) === 0,
+        String(message));
+  check('the page shows the message', await page.evaluate(() => !document.getElementById('ended').hidden));
+  await browser.close();
+}
+
+// ---- scene 3: hole 1 holed by the bot's keys on the page's virtual clock, then a reload resumes at hole 2
+async function saveAcrossReload() {
+  console.log('# hole 1 holed, the page reloaded, the round resumed');
+  const script = path.join(fixtures, 'hole1.txt');
+  const made = execFileSync(path.join(nativeDir, 'hole_script'), [nativeDir, script]).toString().trim();
+  check(`the bot's keys for hole 1 (${made})`, fs.existsSync(script));
+  const browser = await launch();
+  const page = await open(browser, '?script=/fixtures/hole1.txt');
+  check('hole 1 holed: hole 2 is next', await until('hole 2', async () => (await info(page, 2)) === 1, 60) !== null);
+  const states = [];
+  check('the scorecard', await until('card', async () => { states.push(await info(page, 0)); return states.at(-1) === 10; }, 20) !== null,
+        `states ${[...new Set(states)].join(' ')}`);
+  check('the round went into the storage',
+        await until('saved', () => page.evaluate(() => tolvanePage.saves > 0)) !== null);
+  await page.goto(origin + '/', { waitUntil: 'load' });
+  await shotUntil(page, menuShown);
+  await press(page, 'ArrowDown');
+  await press(page, 'Enter');
+  check('"Resume game" plays hole 2',
+        await until('resumed', async () => (await info(page, 0)) === State.Aiming && (await info(page, 2)) === 1, 30) !== null);
+  const resumed = await shotUntil(page, teeShown, 20);
+  check('the tee of hole 2 on the screen, with the HUD', teeShown(resumed));
+  fs.writeFileSync(path.join(shots, 'resumed.png'), await page.screenshot());
+  await browser.close();
+}
+
+// ---- scene 4: a phone, 390 x 844 with touch: the keypad, and a shot by taps alone
+async function phone() {
+  console.log('# a phone: 390 x 844, touch only');
+  const browser = await launch();
+  const page = (await browser.pages())[0];
+  // A touch-only screen: a coarse pointer that cannot hover.
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'pointer', value: 'coarse' },
+                                                                  { name: 'hover', value: 'none' }] });
+  await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const phonePage = await open(browser, '', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // (The menu's state comes with the loading screen; the menu itself a moment later.)
+  await until('menu', async () => (await info(phonePage, 10)) === 1, 20);
+  await sleep(300);
+  fs.writeFileSync(path.join(shots, 'phone-menu.png'), await phonePage.screenshot());
+  check('the touch-screen handheld ("PocketPC")', (await info(phonePage, 9)) === 1);
+  const boxes = await phonePage.evaluate(() => {
+    const box = e => { const r = e.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom }; };
+    return { canvas: box(document.getElementById('game')),
+             buttons: [...document.querySelectorAll('.pad button')].map(box),
+             action: box(document.querySelector('.pad button[data-code="5"]')) };
+  });
+  const overlaps = (a, c) => a.l < c.r && c.l < a.r && a.t < c.b && c.t < a.b;
+  check('the keypad is shown: ten buttons', boxes.buttons.length === 10 && boxes.buttons.every(k => k.r > k.l));
+  check('every button is large enough for a thumb (44 px)',
+        boxes.buttons.every(k => k.r - k.l >= 44 && k.b - k.t >= 44));
+  check('no button covers the game', boxes.buttons.every(k => !overlaps(k, boxes.canvas)));
+  check('the buttons fit on the screen', boxes.buttons.every(k => k.l >= 0 && k.t >= 0 && k.r <= 390 && k.b <= 844));
+  const width = await info(phonePage, 5), height = await info(phonePage, 6);
+  check(`the game fills the room above the keypad (${width} x ${height})`, width === 390 && height >= 500);
+
+  // "New game" by a tap on the menu, then the action button twice: a shot by taps alone.
+  const scale = (boxes.canvas.r - boxes.canvas.l) / width;
+  const tapGame = (x, y) => phonePage.touchscreen.tap(boxes.canvas.l + x * scale, boxes.canvas.t + y * scale);
+  const menuTop = Math.floor(height / 2 - 20);
+  // The menu is centred; its first item sits a little above the middle.
+  let started = false;
+  for (let y = menuTop - 80; y <= menuTop + 40 && !started; y += 12) {
+    await tapGame(width / 2, y);
+    started = (await until('tee', async () => (await info(phonePage, 0)) === State.HoleStart ||
+                                              (await info(phonePage, 0)) === State.Aiming, 1.5)) !== null;
+  }
+  check('a tap on "New game" starts the round', started);
+  await until('aiming', async () => (await info(phonePage, 0)) === State.Aiming, 30);
+  await sleep(1000);  // a look at the lie first, as a player (and the round bot) takes
+  const action = boxes.action;  // the middle of the direction keys
+  const tapAction = () => phonePage.touchscreen.tap((action.l + action.r) / 2, (action.t + action.b) / 2);
+  await tapAction();
+  const metering = await until('meter', async () => (await info(phonePage, 0)) === State.SwingPower, 5);
+  check('the action button starts the power meter', metering !== null, `state ${await info(phonePage, 0)}`);
+  await sleep(700);
+  await tapAction();
+  check('the action button swings: one stroke', await until('stroke', async () => (await info(phonePage, 3)) === 1, 20) !== null);
+  await until('at rest', async () => (await info(phonePage, 0)) === State.Aiming, 30);
+  fs.writeFileSync(path.join(shots, 'phone-tee.png'), await phonePage.screenshot());
+
+  // Turned: the game takes the new room, the keypad moves beside it.
+  await phonePage.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const turned = await until('turned', async () => (await info(phonePage, 5)) > (await info(phonePage, 6)), 10);
+  check('turned, the game is wider than tall', turned !== null,
+        `${await info(phonePage, 5)} x ${await info(phonePage, 6)}`);
+  const sideways = await phonePage.evaluate(() => {
+    const box = e => { const r = e.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom }; };
+    return { canvas: box(document.getElementById('game')), buttons: [...document.querySelectorAll('.pad button')].map(box) };
+  });
+  check('turned, no button covers the game and all are on the screen',
+        sideways.buttons.every(k => !overlaps(k, sideways.canvas) && k.l >= 0 && k.t >= 0 && k.r <= 844 && k.b <= 390));
+  fs.writeFileSync(path.join(shots, 'phone-turned.png'), await phonePage.screenshot());
+  await browser.close();
+}
+
+// ---- scene 5: a replay recorded on the desktop ends on the same frame in the page
+async function replay() {
+  console.log('# a desktop replay in the page');
+  const script = path.join(fixtures, 'record.txt');
+  fs.writeFileSync(script, ['3000 press enter', '4000 press left', '4500 key right', '5200 release right',
+                            '8000 press 5', '8900 press 5', '12000 resize 320x240', '20000 quit', ''].join('\n'));
+  const saves = fs.mkdtempSync(path.join(fixtures, 'saves-'));
+  const recording = path.join(fixtures, 'session.rpl');
+  execFileSync(path.join(nativeDir, 'tolvane'), ['--headless', '--script', script, '--save-dir', saves,
+                                                 '--record', recording], { stdio: 'ignore' });
+  const native = execFileSync(path.join(nativeDir, 'replay_digest'), [nativeDir, recording]).toString().trim();
+  const browser = await launch();
+  const page = await open(browser, '?replay=/fixtures/session.rpl&fast');
+  const result = await until('over', async () => { const v = await info(page, 7); return v >= 0 ? String(v) : null; }, 60);
+  check('the replay played to its end in step', result === '0', `result ${result}`);
+  const digest = await page.evaluate(() => tolvanePage.digest());
+  check('its final frame is the desktop replay\'s', digest === native, `page ${digest}, desktop ${native}`);
+  fs.writeFileSync(path.join(shots, 'replay-end.png'), await page.screenshot());
+  await browser.close();
+}
+
+// ---- scene 6: the timings, beside the native ones
+async function bench() {
+  console.log('# timings');
+  const figures = {};
+  try {
+    const json = JSON.parse(execFileSync(path.join(nativeDir, 'tolvane_bench'),
+      ['--benchmark_filter=^BM_(CourseViewFullRedraw/hole:1/w:240/h:320|AimingFrame)$', '--benchmark_format=json',
+       '--benchmark_repetitions=5'],
+      { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
+    // The best of the repetitions, as the page gives its best batch.
+    const best = {};
+    for (const run of json.benchmarks.filter(b => b.run_type === 'iteration')) {
+      const us = run.time_unit === 'us' ? run.real_time : run.time_unit === 'ns' ? run.real_time / 1000 : run.real_time * 1000;
+      const key = run.name.startsWith('BM_CourseViewFullRedraw') ? 'nativeRedraw' : 'nativeAiming';
+      best[key] = Math.min(best[key] ?? Infinity, us);
+    }
+    for (const [key, us] of Object.entries(best)) figures[key] = us.toFixed(2);
+  } catch (e) {
+    console.log(`(no native figures: ${e.message.split('\n')[0]})`);
+  }
+  const browser = await launch();
+  const query = '?bench' + Object.entries(figures).map(([k, v]) => `&${k}=${v}`).join('');
+  const page = await open(browser, query);
+  const notes = await until('bench', async () => {
+    const n = await page.evaluate(() => tolvanePage.notes.filter(line => line.startsWith('bench ')));
+    return n.length >= 2 ? n : null;
+  }, 120);
+  check('the page timed the redraw and the aiming frame', notes !== null);
+  for (const line of notes || []) console.log('     ' + line);
+  await browser.close();
+}
+
+const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, replay, bench };
+const only = args.only ? args.only.split(',') : Object.keys(scenes);
+try {
+  for (const name of only) {
+    try {
+      await scenes[name]();
+    } catch (e) {
+      check(`scene ${name} ran`, false, e.stack);
+    }
+  }
+  check('no console errors, exceptions or failed loads', problems.length === 0, problems.join('; '));
+} finally {
+  server.close();
+  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+  fs.rmSync(fixtures, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} checks failed` : 'all checks passed');
+process.exit(failures ? 1 : 0);
