@@ -1,4 +1,4 @@
-// aim_line.cpp -- the map's aim line: its box from its two ends, and a one-pixel line drawn across the map at any scale.
+// aim_line.cpp -- the map's aim line: its box from its two ends and the pixels it draws, and a one-pixel line drawn across the map at any scale.
 #include "game/aim_line.h"
 
 namespace {
@@ -28,6 +28,27 @@ int32_t AimLine::stateHash(int32_t absX, int32_t absY, int32_t absScale) {
   h += static_cast<uint32_t>(startX) * 3u + static_cast<uint32_t>(startY) * 5u + static_cast<uint32_t>(endX) * 7u +
        static_cast<uint32_t>(endY) * 11u;
   return static_cast<int32_t>(h);
+}
+
+void AimLine::computeBounds(int32_t absX, int32_t absY, int32_t absScale) {
+  Vsprite::computeBounds(absX, absY, absScale);
+  // A box takes the pixels from the ceiling of its left edge, the line the
+  // pixel each of its points falls in: a line under a pixel across (one aimed
+  // straight up the map) fell left of its own box and was clipped away. The
+  // box grows to the pixels the line draws, which is also what a change of
+  // the line redraws.
+  int64_t x0 = drawX + fixedMul(startX, drawScale);
+  int64_t y0 = drawY + fixedMul(startY, drawScale);
+  int64_t x1 = drawX + fixedMul(endX, drawScale);
+  int64_t y1 = drawY + fixedMul(endY, drawScale);
+  int32_t lineLeft = static_cast<int32_t>((x0 < x1 ? x0 : x1) >> kFixedShift);
+  int32_t lineTop = static_cast<int32_t>((y0 < y1 ? y0 : y1) >> kFixedShift);
+  int32_t lineRight = static_cast<int32_t>((x0 > x1 ? x0 : x1) >> kFixedShift) + 1;
+  int32_t lineBottom = static_cast<int32_t>((y0 > y1 ? y0 : y1) >> kFixedShift) + 1;
+  if (lineLeft < left) left = lineLeft;
+  if (lineTop < top) top = lineTop;
+  if (lineRight > right) right = lineRight;
+  if (lineBottom > bottom) bottom = lineBottom;
 }
 
 void AimLine::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t, int32_t r,

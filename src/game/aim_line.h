@@ -18,6 +18,7 @@ class AimLine : public Vsprite {
   // From (x0, z0) to (x1, z1), world units (one map pixel is 1 << kFixedShift).
   void placeBetween(Fixed x0, Fixed z0, Fixed x1, Fixed z1);
   int32_t stateHash(int32_t absX, int32_t absY, int32_t absScale) override;
+  void computeBounds(int32_t absX, int32_t absY, int32_t absScale) override;
   void draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight, int32_t l, int32_t t, int32_t r,
             int32_t b) override;
 

@@ -50,6 +50,9 @@ bool Golf::applyPendingSize() {
   if (mapView) {
     mapView->setScale(w > h ? w * kMapScalePerPixel : h * kMapScalePerPixel);
     clampMapPosition();
+    // A map on the screen that the new size's smallest zoom leaves with the
+    // ball or the flag off the screen or under a panel is fitted to them again.
+    if (mapView->hasParent() && ballSprite && pinSprite && !mapMarkersClear(mapClearTop())) fitMapToBallAndPin();
   }
   return true;
 }

@@ -1,4 +1,4 @@
-// map_session_test.cpp -- the overhead map on the headless runner: opened on every tee of the course at every kind of screen, ball and flag in sight and clear of the panels, and the aim line.
+// map_session_test.cpp -- the overhead map on the headless runner: opened on every tee of the course at every kind of screen, ball and flag in sight and clear of the panels, the aim line, and the map fitted again when the window is resized.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,5 +151,84 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MapSession,
                          [](const ::testing::TestParamInfo<GameSize>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+
+// A window resized while the map is open: the map is fitted again at the new
+// size, so ball and flag stay in sight and clear of the panels (a map only
+// rescaled to the new size's smallest zoom showed the top of hole 1 without
+// its tee at 176 x 220). Hole 1 is long and runs up the map's left edge.
+struct MapResize {
+  GameSize from, to;
+  int32_t hole;
+};
+
+TEST(MapSessionResize, TheOpenMapIsFittedAgainAtTheNewSize) {
+  const MapResize cases[] = {
+      {{240, 320}, {176, 220}, 0}, {{240, 320}, {320, 240}, 0}, {{176, 220}, {480, 640}, 0},
+      {{320, 240}, {176, 220}, 0}, {{240, 320}, {176, 220}, 17}, {{480, 640}, {320, 240}, 11},
+  };
+  for (const MapResize& c : cases) {
+    const std::string name = "resize-" + std::to_string(c.from.width) + "x" + std::to_string(c.from.height) + "-" +
+                             std::to_string(c.to.width) + "x" + std::to_string(c.to.height) + "-" +
+                             std::to_string(c.hole + 1);
+    HeadlessConfig config = courseConfig(name, c.from);
+    session_keys::saveHole(config.saveFolder, c.hole);
+    HeadlessRunner runner(std::move(config));
+    enum Phase { WaitMenu, WaitAim, WaitMap, WaitResized, Measure, Done } phase = WaitMenu;
+    int settle = 0;
+    std::string ball = "never looked at", flag = "never looked at";
+    runner.onFrame = [&](HeadlessRunner& r) {
+      Golf& g = r.game();
+      if (settle > 0) {
+        --settle;
+        return;
+      }
+      switch (phase) {
+        case WaitMenu:
+          if (g.gameMenu && g.gameMenu->hasParent()) {
+            r.type("R");
+            phase = WaitAim;
+          }
+          break;
+        case WaitAim:
+          if (g.state == StateAiming && g.aimHelp->hasParent()) {
+            r.type("7");
+            phase = WaitMap;
+            settle = 5;
+          }
+          break;
+        case WaitMap:
+          if (g.state != StateMapView) return;
+          r.resize(c.to.width, c.to.height);
+          phase = WaitResized;
+          settle = 2;
+          break;
+        case WaitResized: {
+          // The key help comes back at its place for the new size.
+          if (g.getWidth() != c.to.width || g.getHeight() != c.to.height || !g.mapHelp->hasParent()) return;
+          phase = Measure;
+          settle = 3;
+          break;
+        }
+        case Measure: {
+          ASSERT_EQ(g.state, StateMapView);
+          ball = misplaced(g, *g.mapBall);
+          const Vsprite* f = mapFlag(g);
+          flag = f ? misplaced(g, *f) : "missing";
+          phase = Done;
+          r.stop();
+          break;
+        }
+        case Done:
+          break;
+      }
+    };
+    ASSERT_EQ(runner.run(), 0) << runner.error();
+    ASSERT_EQ(phase, Done) << name << ": the map never came back at the new size";
+    EXPECT_EQ(ball, "") << name << ": the ball is " << ball;
+    EXPECT_EQ(flag, "") << name << ": the flag is " << flag;
+    game_fixture::dismantleGame(runner.game());
+  }
+}
 
 }  // namespace

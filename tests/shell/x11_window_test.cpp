@@ -337,12 +337,14 @@ TEST_F(RealWindow, KeysAClickAResizeScreenshotsASecondInstanceAndClosing) {
   })) << "no map";
   EXPECT_GT(map.count(350, 4, 476, 240, isText), 500) << "the map's key help";
 
-  // A resize to 640 x 480: the game becomes 320 x 240 and fills the window.
+  // A resize to 640 x 480: the game becomes 320 x 240 and fills the window,
+  // the new strip on the right too; the map, fitted again to ball and flag
+  // where the new size would hide them, may leave its own backdrop there.
   ASSERT_TRUE(run("xdotool windowsize " + window + " 640 480"));
   Shot wide;
   EXPECT_TRUE(waitFor(&wide, [](const Shot& s) {
     return s.image.width == 640 && s.image.height == 480 && s.count(480, 0, 640, 480, isBlack) == 0 &&
-           s.count(480, 0, 640, 480, isGrass) > 5000;
+           s.count(0, 0, 640, 480, isGrass) > 5000;
   })) << "the game did not take the window's new size";
 
   // Closing the window ends the program with status 0.
