@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "shell/safe_file.h"
 #include "web/web_page.h"
 
 namespace {
@@ -57,6 +58,14 @@ void WebDevice::persistIfSaved() {
   savedNode_ = node;
   savedTime_ = time;
   webPage::persistSaves();
+}
+
+// The save folder lives in the page's file system, kept in IndexedDB: the
+// file is written as on the desktop, then handed on to the browser's store.
+bool WebDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
+  if (!writeDeviceFile(path, bytes, length)) return false;
+  persistIfSaved();
+  return true;
 }
 
 void WebDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
