@@ -19,7 +19,8 @@ target_compile_definitions(tolvane_game PUBLIC TOLVANE_VERSION="${PROJECT_VERSIO
 add_library(tolvane_session STATIC
   src/shell/session.cpp src/shell/session_device.cpp src/shell/session_golf.cpp
   src/shell/replay_file.cpp src/shell/replay_player.cpp src/shell/replay_recorder.cpp
-  src/shell/folders.cpp src/shell/safe_file.cpp src/shell/shell_options.cpp src/shell/headless_script.cpp src/shell/window_layout.cpp src/shell/frame_digest.cpp)
+  src/shell/folders.cpp src/shell/safe_file.cpp src/shell/shell_options.cpp src/shell/headless_script.cpp src/shell/window_layout.cpp src/shell/frame_digest.cpp
+  src/shell/game_frame.cpp)
 target_include_directories(tolvane_session PUBLIC ${TOLVANE_LAYER_ROOTS}/shell)
 target_link_libraries(tolvane_session PRIVATE tolvane_game)
 target_compile_definitions(tolvane_session PUBLIC TOLVANE_VERSION="${PROJECT_VERSION}")

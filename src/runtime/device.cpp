@@ -10,22 +10,6 @@ std::string withSeparator(const std::string& folder) {
   return folder + '/';
 }
 
-class QuietDevice : public Device {
- public:
-  int32_t currentTimeMillis() override { return now_; }
-  void sleep(int32_t ms) override {
-    if (ms > 0) now_ = static_cast<int32_t>(static_cast<uint32_t>(now_) + static_cast<uint32_t>(ms));
-  }
-  void requestRepaint(int32_t, int32_t, int32_t, int32_t) override {}
-  bool playSound(const char*) override { return true; }
-  bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
-  bool isPocketPC() override { return false; }
-  bool writeFile(const std::string&, const uint8_t*, int32_t) override { return false; }
-
- private:
-  int32_t now_ = 0;
-};
-
 QuietDevice& quietDevice() {
   static QuietDevice quiet;
   return quiet;

@@ -54,6 +54,25 @@ class Device {
   std::string saveFolder_;
 };
 
+// A device with no window, sound or disk: a virtual clock that sleep
+// advances. What runs before the shell installs its own, and the base of
+// the tests' quiet devices.
+class QuietDevice : public Device {
+ public:
+  int32_t currentTimeMillis() override { return now_; }
+  void sleep(int32_t ms) override {
+    if (ms > 0) now_ = static_cast<int32_t>(static_cast<uint32_t>(now_) + static_cast<uint32_t>(ms));
+  }
+  void requestRepaint(int32_t, int32_t, int32_t, int32_t) override {}
+  bool playSound(const char*) override { return true; }
+  bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
+  bool isPocketPC() override { return false; }
+  bool writeFile(const std::string&, const uint8_t*, int32_t) override { return false; }
+
+ private:
+  int32_t now_ = 0;
+};
+
 // The installed device. Before one is installed (engine unit tests) this is
 // a quiet one: a virtual clock that sleep advances, no sound, no window.
 Device& device();

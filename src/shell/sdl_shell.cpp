@@ -9,6 +9,7 @@
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
+#include "shell/game_frame.h"
 #include "shell/sdl_input.h"
 #include "shell/window_icon.h"
 
@@ -116,15 +117,7 @@ int SdlShell::start(const ShellOptions& options) {
   session_ = std::make_unique<Session>(*device_, plan, std::move(pace));
   Golf* game = &session_->game();
   game_ = game;
-  device_->setFrameSource([game] {
-    FrameView view;
-    view.width = game->getWidth();
-    view.height = game->getHeight();
-    // A framebuffer that does not match the size is not read from.
-    if (view.width > 0 && view.height > 0 && game->frameBuffer.length >= int64_t{view.width} * view.height)
-      view.pixels = game->frameBuffer.data;
-    return view;
-  });
+  device_->setFrameSource(gameFrameSource(*game));
   gameThread_ = SDL_CreateThread(&SdlShell::runGame, "game", this);
   if (!gameThread_) {
     std::fprintf(stderr, "tolvane: cannot start the game thread: %s\n", SDL_GetError());

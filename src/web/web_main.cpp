@@ -7,6 +7,7 @@
 
 #include "game/golf.h"
 #include "shell/frame_digest.h"
+#include "shell/game_frame.h"
 #include "shell/session.h"
 #include "shell/shell_options.h"
 #include "web/web_bench.h"
@@ -107,14 +108,7 @@ int play() {
       // Played through as fast as the page goes; after its last event the game goes on at its own pace.
       if (script.over()) web->device->keepRealPace();
     };
-  web->device->setFrameSource([game] {
-    FrameView view;
-    view.width = game->getWidth();
-    view.height = game->getHeight();
-    if (view.width > 0 && view.height > 0 && game->frameBuffer.length >= int64_t{view.width} * view.height)
-      view.pixels = game->frameBuffer.data;
-    return view;
-  });
+  web->device->setFrameSource(gameFrameSource(*game));
 
   game->run();
 

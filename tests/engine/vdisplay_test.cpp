@@ -15,6 +15,7 @@
 #include "runtime/device.h"
 #include "support/disk_device.h"
 #include "runtime/input_stream.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -57,11 +58,6 @@ Ref<String> text(const std::string& s) {
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> entries(const fs::path& folder) {

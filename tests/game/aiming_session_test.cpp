@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "session_steps.h"
 #include "shell/headless_runner.h"
 #include "shell/key_mapping.h"
 #include "support/scratch_folder.h"
@@ -26,31 +27,8 @@ HeadlessConfig aimingConfig(const std::string& name) {
   return config;
 }
 
-// Steps that each wait for their moment; after one is done the next waits
-// out the wipes (40 frames), which drop the keys typed during them.
-constexpr int kSettleFrames = 60;
-using Step = std::function<bool(HeadlessRunner&)>;
-
-void runSteps(HeadlessRunner& runner, std::vector<Step> steps) {
-  size_t next = 0;
-  int settle = 0;
-  runner.onFrame = [&](HeadlessRunner& r) {
-    if (settle > 0) {
-      --settle;
-      return;
-    }
-    if (next == steps.size()) {
-      r.stop();
-      return;
-    }
-    if (steps[next](r)) {
-      ++next;
-      settle = kSettleFrames;
-    }
-  };
-  ASSERT_EQ(runner.run(), 0) << runner.error();
-  EXPECT_EQ(next, steps.size()) << "stopped before step " << next << " in state " << runner.game().state;
-}
+using session_steps::runSteps;
+using session_steps::Step;
 
 Step newGame() {
   return [](HeadlessRunner& r) {

@@ -56,6 +56,31 @@ const Vsprite* mapFlag(Golf& g) {
   return nullptr;
 }
 
+// The first moves of a map test: the saved hole resumed from the menu, then
+// the map key once the aiming screen is up. step is called each frame the
+// test is not settling; it is true once the map key is typed, and leaves the
+// map a few frames to open.
+class MapOpener {
+ public:
+  bool step(HeadlessRunner& r, int& settle) {
+    Golf& g = r.game();
+    if (!resumed) {
+      if (g.gameMenu && g.gameMenu->hasParent()) {
+        r.type("R");
+        resumed = true;
+      }
+      return false;
+    }
+    if (g.state != StateAiming || !g.aimHelp->hasParent()) return false;
+    r.type("7");
+    settle = 5;
+    return true;
+  }
+
+ private:
+  bool resumed = false;
+};
+
 class MapSession : public ::testing::TestWithParam<GameSize> {};
 
 TEST_P(MapSession, OnEveryTeeTheMapShowsBallAndFlagClearOfThePanelsAndTheAimLine) {
@@ -66,7 +91,8 @@ TEST_P(MapSession, OnEveryTeeTheMapShowsBallAndFlagClearOfThePanelsAndTheAimLine
     HeadlessConfig config = courseConfig(name, size);
     session_keys::saveHole(config.saveFolder, hole);
     HeadlessRunner runner(std::move(config));
-    enum Phase { WaitMenu, WaitAim, WaitMap, Done } phase = WaitMenu;
+    enum Phase { OpenMap, WaitMap, Done } phase = OpenMap;
+    MapOpener opener;
     int settle = 0;
     std::string ball, flag;
     bool lineShown = false, lineGoneAfter = false;
@@ -79,18 +105,8 @@ TEST_P(MapSession, OnEveryTeeTheMapShowsBallAndFlagClearOfThePanelsAndTheAimLine
         return;
       }
       switch (phase) {
-        case WaitMenu:
-          if (g.gameMenu && g.gameMenu->hasParent()) {
-            r.type("R");
-            phase = WaitAim;
-          }
-          break;
-        case WaitAim:
-          if (g.state == StateAiming && g.aimHelp->hasParent()) {
-            r.type("7");
-            phase = WaitMap;
-            settle = 5;
-          }
+        case OpenMap:
+          if (opener.step(r, settle)) phase = WaitMap;
           break;
         case WaitMap: {
           if (g.state != StateMapView) return;
@@ -174,7 +190,8 @@ TEST(MapSessionResize, TheOpenMapIsFittedAgainAtTheNewSize) {
     HeadlessConfig config = courseConfig(name, c.from);
     session_keys::saveHole(config.saveFolder, c.hole);
     HeadlessRunner runner(std::move(config));
-    enum Phase { WaitMenu, WaitAim, WaitMap, WaitResized, Measure, Done } phase = WaitMenu;
+    enum Phase { OpenMap, WaitMap, WaitResized, Measure, Done } phase = OpenMap;
+    MapOpener opener;
     int settle = 0;
     std::string ball = "never looked at", flag = "never looked at";
     runner.onFrame = [&](HeadlessRunner& r) {
@@ -184,18 +201,8 @@ TEST(MapSessionResize, TheOpenMapIsFittedAgainAtTheNewSize) {
         return;
       }
       switch (phase) {
-        case WaitMenu:
-          if (g.gameMenu && g.gameMenu->hasParent()) {
-            r.type("R");
-            phase = WaitAim;
-          }
-          break;
-        case WaitAim:
-          if (g.state == StateAiming && g.aimHelp->hasParent()) {
-            r.type("7");
-            phase = WaitMap;
-            settle = 5;
-          }
+        case OpenMap:
+          if (opener.step(r, settle)) phase = WaitMap;
           break;
         case WaitMap:
           if (g.state != StateMapView) return;

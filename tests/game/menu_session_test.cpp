@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "session_steps.h"
 #include "runtime/keys.h"
 #include "shell/headless_runner.h"
 #include "shell/program_run.h"
@@ -53,32 +54,8 @@ Vtext* helpText(Golf& g) {
   return nullptr;
 }
 
-// Steps that each wait for their moment: a step is done when it returns true,
-// and the next is tried from the following frame on. A wipe takes 40 frames
-// of 10 ms, so keys go in only after a pause of kSettleFrames.
-constexpr int kSettleFrames = 60;
-using Step = std::function<bool(HeadlessRunner&)>;
-
-void runSteps(HeadlessRunner& runner, std::vector<Step> steps) {
-  size_t next = 0;
-  int settle = 0;
-  runner.onFrame = [&](HeadlessRunner& r) {
-    if (settle > 0) {
-      --settle;
-      return;
-    }
-    if (next == steps.size()) {
-      r.stop();
-      return;
-    }
-    if (steps[next](r)) {
-      ++next;
-      settle = kSettleFrames;
-    }
-  };
-  ASSERT_EQ(runner.run(), 0) << runner.error();
-  EXPECT_EQ(next, steps.size()) << "stopped before step " << next << " in state " << runner.game().state;
-}
+using session_steps::runSteps;
+using session_steps::Step;
 
 Step typeAtMenu(const char* keys) {
   return [keys](HeadlessRunner& r) {

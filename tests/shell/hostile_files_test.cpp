@@ -39,14 +39,7 @@ Outcome runLimited(const std::vector<std::string>& args, long fileSizeLimit, int
     dup2(err[1], 2);
     close(out[0]);
     close(err[0]);
-    std::vector<char*> argv;
-    std::string program = program_run::binary();
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    program_run::execProgram(args);
   }
   close(out[1]);
   close(err[1]);

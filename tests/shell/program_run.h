@@ -34,6 +34,19 @@ inline std::string binary() {
   return path ? path : "";
 }
 
+// In a forked child: becomes tolvane with args, or ends with status 127
+// when it cannot be started.
+[[noreturn]] inline void execProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = binary();
+  argv.push_back(program.data());
+  std::vector<std::string> copy = args;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
 // Starts tolvane with args; env entries "NAME=value" are set and "NAME" alone
 // is removed. Returns the child's pid; its output goes to the two files.
 inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& input,
@@ -55,14 +68,7 @@ inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    std::vector<char*> argv;
-    std::string program = binary();
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    execProgram(args);
   }
   return pid;
 }

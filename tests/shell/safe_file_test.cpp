@@ -15,15 +15,11 @@
 
 #include "runtime/regular_file.h"
 #include "shell/headless_device.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> entries(const fs::path& folder) {
   std::vector<std::string> names;

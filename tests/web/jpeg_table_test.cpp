@@ -11,21 +11,10 @@
 #include "runtime/device.h"
 #include "runtime/string.h"
 #include "shell/headless_device.h"
+#include "web/jpeg_recording_device.h"
 #include "web/jpeg_table.h"
 
 namespace {
-
-// The desktop's decoder, each stream it decodes written into a table as the build's tool does.
-class RecordingDevice : public HeadlessDevice {
- public:
-  RecordingDevice() : HeadlessDevice(false) {}
-  bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override {
-    bool decoded = HeadlessDevice::decodeJpeg(bytes, length, pixels, pixelCount);
-    if (decoded) table.add(bytes, length, pixels, pixelCount);
-    return decoded;
-  }
-  JpegTable table;
-};
 
 // The browser's way: the table only.
 class TableDevice : public HeadlessDevice {
@@ -54,7 +43,7 @@ std::vector<std::vector<int32_t>> decodeAll(Device& device) {
 }
 
 TEST(JpegTable, GivesTheDesktopDecodersPixelsForEveryPicture) {
-  RecordingDevice desktop;
+  JpegRecordingDevice desktop;
   std::vector<std::vector<int32_t>> expected = decodeAll(desktop);
   ASSERT_FALSE(expected.empty());
   ASSERT_GE(desktop.table.size(), 1u) << "the sample library holds a JPEG picture";

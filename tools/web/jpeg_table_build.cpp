@@ -12,32 +12,15 @@
 #include "engine/vilib.h"
 #include "runtime/device.h"
 #include "runtime/string.h"
-#include "shell/headless_device.h"
+#include "web/jpeg_recording_device.h"
 #include "web/jpeg_table.h"
-
-namespace {
-
-class RecordingDevice : public HeadlessDevice {
- public:
-  RecordingDevice() : HeadlessDevice(false) {}
-  bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override {
-    bool decoded = HeadlessDevice::decodeJpeg(bytes, length, pixels, pixelCount);
-    if (decoded) table.add(bytes, length, pixels, pixelCount);
-    failures += decoded ? 0 : 1;
-    return decoded;
-  }
-  JpegTable table;
-  int failures = 0;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: jpeg_table_build DATA_DIR OUT\n");
     return 2;
   }
-  RecordingDevice device;
+  JpegRecordingDevice device;
   device.setProgramFolder(argv[1]);
   installDevice(&device);
   int status = 0;
