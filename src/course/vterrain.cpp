@@ -304,7 +304,7 @@ void Vterrain::placeOnGround(Fixed px, Fixed h, Fixed pz) {
 }
 
 void Vterrain::setHeading(int32_t angle) {
-  int32_t a = angle & 0x7FFF;
+  int32_t a = angle & kAngleMask;
   if (a == heading) return;
   heading = a;
   headingCos = fixedCos(a);
