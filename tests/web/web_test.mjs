@@ -316,6 +316,7 @@ async function phone() {
   check('a tap on "New game" starts the round', started);
   await until('aiming', async () => (await info(phonePage, 0)) === State.Aiming, 30);
   await sleep(1000);  // a look at the lie first, as a player (and the round bot) takes
+  fs.writeFileSync(path.join(shots, 'phone-tee.png'), await phonePage.screenshot());
   const action = boxes.action;  // the middle of the direction keys
   const tapAction = () => phonePage.touchscreen.tap((action.l + action.r) / 2, (action.t + action.b) / 2);
   await tapAction();
@@ -325,7 +326,7 @@ async function phone() {
   await tapAction();
   check('the action button swings: one stroke', await until('stroke', async () => (await info(phonePage, 3)) === 1, 20) !== null);
   await until('at rest', async () => (await info(phonePage, 0)) === State.Aiming, 30);
-  fs.writeFileSync(path.join(shots, 'phone-tee.png'), await phonePage.screenshot());
+  fs.writeFileSync(path.join(shots, 'phone-shot.png'), await phonePage.screenshot());
 
   // Turned: the game takes the new room, the keypad moves beside it.
   await phonePage.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
