@@ -9,16 +9,9 @@
 #endif
 
 #include "engine/vpicture.h"
+#include "runtime/integers.h"
 
 namespace {
-
-inline int32_t maxOf(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
-
-// 32-bit sums that wrap, as the camera and sprite signatures do.
-inline int32_t wrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // The child's own signature: it is re-projected when its world position or
 // its image changes.

@@ -1,16 +1,16 @@
 // aim_line.cpp -- the map's aim line: its box from its two ends and the pixels it draws, and a one-pixel line drawn across the map at any scale.
 #include "game/aim_line.h"
 
-namespace {
-Fixed least(Fixed a, Fixed b) { return a < b ? a : b; }
-Fixed magnitude(Fixed a) { return a < 0 ? -a : a; }
-}  // namespace
+#include <algorithm>
+#include <cstdlib>
+
+#include "runtime/integers.h"
 
 AimLine::AimLine() { setColour(kLineColour); }
 
 void AimLine::placeBetween(Fixed x0, Fixed z0, Fixed x1, Fixed z1) {
-  Fixed boxX = least(x0, x1);
-  Fixed boxY = least(z0, z1);
+  Fixed boxX = minOf(x0, x1);
+  Fixed boxY = minOf(z0, z1);
   setPositionFixed(boxX, boxY);
   startX = x0 - boxX;
   startY = z0 - boxY;
@@ -18,7 +18,7 @@ void AimLine::placeBetween(Fixed x0, Fixed z0, Fixed x1, Fixed z1) {
   endY = z1 - boxY;
   // One pixel more each way than the ends lie apart, so that the box holds
   // the last pixel of the line; a width of 0 would make it a group.
-  setSize((magnitude(x1 - x0) >> kFixedShift) + 2, (magnitude(z1 - z0) >> kFixedShift) + 2);
+  setSize((std::abs(x1 - x0) >> kFixedShift) + 2, (std::abs(z1 - z0) >> kFixedShift) + 2);
 }
 
 int32_t AimLine::stateHash(int32_t absX, int32_t absY, int32_t absScale) {
@@ -58,7 +58,7 @@ void AimLine::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight,
   int64_t y0 = drawY + fixedMul(startY, drawScale);
   int64_t dx = static_cast<int64_t>(fixedMul(endX, drawScale)) - fixedMul(startX, drawScale);
   int64_t dy = static_cast<int64_t>(fixedMul(endY, drawScale)) - fixedMul(startY, drawScale);
-  int64_t longer = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+  int64_t longer = std::max(std::llabs(dx), std::llabs(dy));
   int64_t steps = (longer >> kFixedShift) + 1;
   for (int64_t i = 0; i <= steps; ++i) {
     int64_t px = (x0 + dx * i / steps) >> kFixedShift;
