@@ -1,19 +1,10 @@
 // web_device.cpp -- clock, yields, presenting, sound, JPEG pictures and saving in the browser.
 #include "web/web_device.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "shell/safe_file.h"
 #include "web/web_page.h"
-
-namespace {
-
-// The saved game's file name in the save folder, as the game writes it.
-constexpr const char* kSavedGameName = "tolvane";
-
-}  // namespace
 
 int32_t WebDevice::currentTimeMillis() {
   yieldIfLong();
@@ -29,7 +20,6 @@ void WebDevice::yieldIfLong() {
 void WebDevice::yieldToBrowser(int32_t ms) {
   webPage::yieldFor(ms);
   lastYield_ = webPage::nowMs();
-  persistIfSaved();
 }
 
 void WebDevice::sleep(int32_t ms) {
@@ -47,24 +37,11 @@ void WebDevice::sleep(int32_t ms) {
   }
 }
 
-void WebDevice::persistIfSaved() {
-  // Made once: this runs at every sleep.
-  if (savePath_.empty()) savePath_ = saveFolder() + kSavedGameName;
-  struct stat st;
-  if (stat(savePath_.c_str(), &st) != 0) return;
-  uint64_t node = static_cast<uint64_t>(st.st_ino);
-  int64_t time = static_cast<int64_t>(st.st_mtime);
-  if (node == savedNode_ && time == savedTime_) return;
-  savedNode_ = node;
-  savedTime_ = time;
-  webPage::persistSaves();
-}
-
 // The save folder lives in the page's file system, kept in IndexedDB: the
 // file is written as on the desktop, then handed on to the browser's store.
 bool WebDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
   if (!writeDeviceFile(path, bytes, length)) return false;
-  persistIfSaved();
+  webPage::persistSaves();
   return true;
 }
 

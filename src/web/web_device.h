@@ -63,7 +63,6 @@ class WebDevice : public Device {
 
  private:
   void yieldToBrowser(int32_t ms);
-  void persistIfSaved();
 
   bool pocketPC_;
   FrameSource frameSource_;
@@ -72,13 +71,8 @@ class WebDevice : public Device {
   std::vector<uint32_t> rgba_;
   int32_t rgbaWidth_ = 0;
   int32_t rgbaHeight_ = 0;
-  std::string savePath_;  // the saved game's file
   JpegTable jpegs_;
   double lastYield_ = 0;
-  // The saved game as last written through to the browser's storage:
-  // its file's identity (a save replaces the file) and time.
-  uint64_t savedNode_ = 0;
-  int64_t savedTime_ = 0;
   bool exitRequested_ = false;
   bool virtualClock_ = false;
   bool realPace_ = false;
