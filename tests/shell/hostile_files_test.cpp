@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,6 +129,12 @@ TEST_F(HostileFiles, UnusableFoldersAreNamedAndTheGamePlaysOn) {
        asUser},
   };
   cases[1].args.insert(cases[1].args.end(), {"--data", (root / "none").string()});
+  // nobody must be able to start the program: a checkout in a folder only
+  // root may enter (mktemp -d makes one) leaves the case to the by-hand run.
+  if (asUser >= 0 && runLimited({"--version"}, -1, asUser).status != 0) {
+    std::printf("skipping \"%s\": the user nobody cannot run %s\n", cases[2].what, program_run::binary().c_str());
+    cases.pop_back();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Outcome o = runLimited(c.args, -1, c.uid);
