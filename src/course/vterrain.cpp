@@ -77,16 +77,19 @@ const int32_t* plainTexture() {
 // (a * (0x4000 - f) + b * f) >> 14, a sum of two products below 2^22 whose
 // factors all fit in 16 bits.
 #if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
-// Integer vector code (every x86-64 has SSE2): pmaddwd forms that sum for
-// all four bytes of a pair of texels at once, so one blend is a multiply-add
-// and a shift instead of unpacking and blending channel by channel.
-inline __m128i blendPairs(__m128i pairs, int32_t f) {
-  __m128i weights = _mm_set1_epi32((f << 16) | (0x4000 - f));
-  return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+// Integer vector code (every x86-64 has SSE2), on the bytes widened to
+// 16-bit lanes. The same blend is a + (((b - a) * f) >> 14): (b - a) * 4
+// fits in 16 bits, and pmulhw keeps the high half of its product with f,
+// which is that shift exactly. So the two rows blend across in one vector
+// and the blend down is a second, without wider products.
+inline __m128i blendLanes(__m128i a, __m128i b, int32_t f) {
+  __m128i difference = _mm_slli_epi16(_mm_sub_epi16(b, a), 2);
+  return _mm_add_epi16(a, _mm_mulhi_epi16(difference, _mm_set1_epi16(static_cast<int16_t>(f))));
 }
-// Two texels as the 16-bit pairs (a0, b0), (a1, b1), ... of their bytes.
-inline __m128i bytePairs(int32_t a, int32_t b) {
-  return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), _mm_setzero_si128());
+// Two texels' bytes as the 16-bit lanes 0-3 (the first) and 4-7 (the second).
+inline __m128i twoTexelLanes(int32_t first, int32_t second) {
+  __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
+  return _mm_unpacklo_epi8(both, _mm_setzero_si128());
 }
 // A texel's four bytes as the 16-bit lanes 0-3, from the lowest byte up.
 using TexelLanes = __m128i;
@@ -94,11 +97,9 @@ inline TexelLanes texelLanes(int32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_s
 // S, its right, lower and lower right neighbours blended across by fx, then
 // down by fz; lanes 0-2 are the colour.
 inline TexelLanes filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
-  __m128i upper = blendPairs(bytePairs(s, right), fx);
-  __m128i lower = blendPairs(bytePairs(below, diagonal), fx);
-  // Each 32-bit lane now holds one byte of each row: pair them for the blend down.
-  __m128i down = blendPairs(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), fz);
-  return _mm_packs_epi32(down, down);
+  // Lanes 0-3 the upper row, 4-7 the lower.
+  __m128i across = blendLanes(twoTexelLanes(s, below), twoTexelLanes(right, diagonal), fx);
+  return blendLanes(across, _mm_srli_si128(across, 8), fz);
 }
 // VpolyTerrain::shadeColour on the lanes at once, packed back into a
 // colour: c + ((c * amount) >> 15) is c plus the high half of 2c * amount,
@@ -486,16 +487,21 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
       // column's sideways share of (cos, sin).
       Fixed stepX = ((a * cosH) >> kFixedShift) - ((-sinH) >> 4);
       Fixed stepZ = ((a * sinH) >> kFixedShift) + ((-cosH) >> 4);
-      Fixed rise = (horizon - b) * kRowRise;     // the ray of the row below the clip
-      int32_t rowHeight = kRayStart * kRowRise;  // height of one row at the distance reached
+      Fixed rise = (horizon - b) * kRowRise;  // the ray of the row below the clip
       // The rise added per row up, per step taken, is stepLength * kRowRise:
       // it doubles and halves with the step, so it needs no register of its own.
       int32_t stepLength = 1;
-      int32_t distance = kRayStart;
       Fixed highest[kStretches];
       Fixed highestHere[kStretches];
       highestAhead(blocks, camX, camZ, stepX, stepZ, highest, highestHere);
-      int32_t reach = kRayStart;  // the base steps from the camera to where the ray now is
+      // The base steps from the camera to where the ray now is. The march's
+      // other counts follow from it and the step, so they take no registers
+      // (the march has more live values than the processor has registers):
+      // the height of one screen row at the ground last landed on is
+      // (reach - stepLength) * kRowRise, the depth of a sample is reach - 1,
+      // and the march ends once reach + stepLength passes kRayEnd.
+      int32_t reach = kRayStart;
+      auto pastTheEnd = [&] { return reach + stepLength > kRayEnd; };
       Fixed px = camX + kRayStart * stepX;
       Fixed pz = camZ + kRayStart * stepZ;
       Fixed ray = camY + kRayStart * rise;
@@ -561,10 +567,11 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         // Brighter where the ground falls away toward +x and +z.
         int32_t slope = (h - VpolyTerrain::heightAtCells(cells, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
         int32_t colour = shadeTexel(lanes, slope);
-        int32_t value = (colour & 0xFFFFFF) | ((distance >> kDepthByteShift) << 24);
+        int32_t value = (colour & 0xFFFFFF) | (((reach - 1) >> kDepthByteShift) << 24);
+        const int32_t rowHeight = (reach - stepLength) * kRowRise;
         do {
           if (i - 1 < t) {
-            distance = kRayEnd;  // the column is full
+            reach = kRayEnd;  // the column is full
             break;
           }
           ray += rowHeight;
@@ -572,7 +579,6 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
           --i;
           out[i * stride + c] = value;
         } while (h > ray);
-        rowHeight += stepLength * kRowRise;
       };
       // Every landing (a sample or a step backed off) is followed by one step
       // that keeps its length even when clear; the clear steps after that
@@ -598,25 +604,22 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
             // still ahead of it can never land again: the rest of its
             // column is sky.
             if (rise >= 0 && ray >= highest[stretch]) return;
-            rowHeight += stepLength * kRowRise;
             if (stepLength < kLongestStep) {
               stepX *= 2;
               stepZ *= 2;
               rise *= 2;
               stepLength *= 2;
             }
-            distance += stepLength;
-            if (distance >= kRayEnd) return;
+            if (pastTheEnd()) return;
           }
           // Landed: sample or back off, for as long as the steps keep landing.
           for (;;) {
-            if (stepLength > 1 && h - ray > rowHeight) {
+            if (stepLength > 1 && h - ray > (reach - stepLength) * kRowRise) {
               // A long step went in more than a row deep: back off and halve it.
               px -= stepX;
               pz -= stepZ;
               ray -= rise;
               reach -= stepLength;
-              distance -= stepLength;
               stepX >>= 1;
               stepZ >>= 1;
               rise >>= 1;
@@ -624,14 +627,11 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
             } else {
               sample();
             }
-            distance += stepLength;
-            if (distance >= kRayEnd) return;
+            if (pastTheEnd()) return;
             advance();
             if (h - ray > 0) continue;
             // The one clear step after a landing.
-            rowHeight += stepLength * kRowRise;
-            distance += stepLength;
-            if (distance >= kRayEnd) return;
+            if (pastTheEnd()) return;
             break;
           }
         }
