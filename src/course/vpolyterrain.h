@@ -77,8 +77,8 @@ class VpolyTerrain : public Vpolyn {
     // Taken as unsigned, a negative coordinate is beyond cell 254 too.
     uint32_t ux = static_cast<uint32_t>(x);
     uint32_t uz = static_cast<uint32_t>(z);
-    if (ux >= kOutsideCoordinate || uz >= kOutsideCoordinate) return outside;
-    const uint8_t* cell = cells + (ux >> 16) + ((uz >> 8) & 0xFF00);
+    if (isOutside(ux, uz)) return outside;
+    const uint8_t* cell = cells + cellIndex(ux, uz);
     // A flat cell: both rows alike, and each row's two bytes alike (in
     // either byte order), tested on two 16-bit reads.
     uint16_t upperRow;
@@ -86,14 +86,25 @@ class VpolyTerrain : public Vpolyn {
     std::memcpy(&upperRow, cell, 2);
     std::memcpy(&lowerRow, cell + kHeightMapSide, 2);
     if (upperRow == lowerRow && (upperRow >> 8) == (upperRow & 0xFF)) return (upperRow & 0xFF) << kHeightByteShift;
+    return blendCell(cell, x, z);
+  }
+
+  // Whether the point (x, z), taken as unsigned, has the outside height;
+  // else the index of its cell (its upper left corner) in the height map.
+  static bool isOutside(uint32_t ux, uint32_t uz) { return ux >= kOutsideCoordinate || uz >= kOutsideCoordinate; }
+  static int32_t cellIndex(uint32_t ux, uint32_t uz) { return static_cast<int32_t>((ux >> 16) + ((uz >> 8) & 0xFF00)); }
+
+  // The height at (x, z) interpolated between cell's four corners, with
+  // no shortcut for a flat cell (which gives its corners' height).
+  static Fixed blendCell(const uint8_t* cell, Fixed x, Fixed z) {
     int32_t h00 = cell[0];
     int32_t h10 = cell[1];
     int32_t h01 = cell[kHeightMapSide];
     int32_t h11 = cell[kHeightMapSide + 1];
     int32_t fx = (x >> 4) & 0xFFF;
     int32_t fz = (z >> 4) & 0xFFF;
-    // Past the flat test no more shortcuts: a zero difference adds nothing
-    // anyway, and on sloping ground such tests are branches guessed wrong.
+    // No more shortcuts: a zero difference adds nothing anyway, and on
+    // sloping ground such tests are branches guessed wrong.
     int32_t top = (h00 << kHeightByteShift) + (h10 - h00) * fx;
     int32_t bottom = (h01 << kHeightByteShift) + (h11 - h01) * fx;
     // The rows can differ by up to 255 << 12, and that times a 12-bit

@@ -196,6 +196,52 @@ void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
   }
 }
 
+// Marks each height-map cell whose four corners are not all alike (a
+// cell that is not flat). Only cells 0-254 of rows 0-254 are ever looked
+// up; the last row is marked sloping, and the last column gets what its
+// reads into the next row give.
+void markSlopingCells(const VpolyTerrain& ground, ByteArray& marks) {
+  if (marks.length < kHeightMapCells) marks = ByteArray(kHeightMapCells);
+  uint8_t* out = marks.data;
+  if (ground.heights.length < kHeightMapCells) {
+    // No height map: the lookups take the interpolating path, as they would without marks.
+    std::fill_n(out, kHeightMapCells, uint8_t{1});
+    return;
+  }
+  const uint8_t* cells = ground.heights.data;
+  constexpr int32_t kLastRow = kHeightMapCells - kHeightMapSide;
+  int32_t i = 0;
+#if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
+  // Sixteen cells at a time, reading one row and one cell beyond them:
+  // this runs at every drawing. The last row's reads stop one short.
+  auto load = [&](int32_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at)); };
+  for (; i + 16 + kHeightMapSide < kHeightMapCells; i += 16) {
+    __m128i corner = load(i);
+    __m128i flat = _mm_and_si128(_mm_cmpeq_epi8(corner, load(i + 1)), _mm_cmpeq_epi8(corner, load(i + kHeightMapSide)));
+    flat = _mm_and_si128(flat, _mm_cmpeq_epi8(corner, load(i + kHeightMapSide + 1)));
+    __m128i sloping = _mm_andnot_si128(flat, _mm_set1_epi8(1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sloping);
+  }
+#endif
+  for (; i < kLastRow; ++i) {
+    uint8_t corner = cells[i];
+    bool flat = cells[i + 1] == corner && cells[i + kHeightMapSide] == corner && cells[i + kHeightMapSide + 1] == corner;
+    out[i] = flat ? 0 : 1;
+  }
+  std::fill(out + kLastRow, out + kHeightMapCells, uint8_t{1});
+}
+
+// VpolyTerrain::heightAtCells, with the flat-cell test one read of the
+// cell's mark instead of two reads and two comparisons.
+inline Fixed heightAtMarked(const uint8_t* cells, const uint8_t* sloping, Fixed outside, Fixed x, Fixed z) {
+  uint32_t ux = static_cast<uint32_t>(x);
+  uint32_t uz = static_cast<uint32_t>(z);
+  if (VpolyTerrain::isOutside(ux, uz)) return outside;
+  int32_t index = VpolyTerrain::cellIndex(ux, uz);
+  if (!sloping[index]) return cells[index] << kHeightByteShift;
+  return VpolyTerrain::blendCell(cells + index, x, z);
+}
+
 // Ray distances in base steps, in stretches of 512 (32 world units), up to
 // past the march's end (a step may carry a ray a little beyond it).
 constexpr int32_t kStretchShift = 9;
@@ -462,6 +508,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   const int32_t* fillKinds = ground.textureIndex.data;
   GroundBlocks blocks;
   findGroundBlocks(ground, blocks);
+  markSlopingCells(ground, slopingCells);
+  const uint8_t* sloping = slopingCells.data;
   forgetSpan(ground);
   // The terrain's one-span cache, copied after each change to it.
   int32_t spanRow = ground.cachedRow;
@@ -512,7 +560,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         pz += stepZ;
         ray += rise;
         reach += stepLength;
-        h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
+        h = heightAtMarked(cells, sloping, outside, px, pz);
       };
       // The ground where the ray landed, shown in every row whose ray lies below it.
       auto sample = [&] {
@@ -565,7 +613,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
           lanes = texelLanes(texel);
         }
         // Brighter where the ground falls away toward +x and +z.
-        int32_t slope = (h - VpolyTerrain::heightAtCells(cells, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
+        int32_t slope = (h - heightAtMarked(cells, sloping, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
         int32_t colour = shadeTexel(lanes, slope);
         int32_t value = (colour & 0xFFFFFF) | (((reach - 1) >> kDepthByteShift) << 24);
         const int32_t rowHeight = (reach - stepLength) * kRowRise;
@@ -597,7 +645,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
             // without a look at the ground under it (h is read only once a
             // step lands).
             if (ray < highestHere[stretch]) {
-              h = VpolyTerrain::heightAtCells(cells, outside, px, pz);
+              h = heightAtMarked(cells, sloping, outside, px, pz);
               if (h - ray > 0) break;
             }
             // A ray that no longer falls and is above the highest ground

@@ -105,4 +105,8 @@ class Vterrain : public Viewport {
   // written after the terrain, the rows every column shares a row at a time.
   ShortArray skyFrom;
   ShortArray skyTo;
+  // Per height-map cell, nonzero where its four corners differ: remade by
+  // each terrain drawing, so that the march's height lookups test a cell's
+  // shape with one read.
+  ByteArray slopingCells;
 };
