@@ -47,29 +47,33 @@ constexpr int32_t kPuttingSurface = 4;
 // Filtering stops once the z step reaches 1.0, far down a ray looking toward +z.
 constexpr Fixed kFilterStepLimit = 0x8000;
 
-// Stands in for a ground texture the library lacks or has smaller than
-// 32 x 32: plain grey ground instead of reads past the picture.
-const int32_t* plainTexture() {
-  static const struct Plain {
-    int32_t texels[kTextureSize * kTextureSize];
-    Plain() {
-      for (int32_t& t : texels) t = 0x808080;
-    }
-  } plain;
-  return plain.texels;
-}
+// The march reads each ground texture from a copy one texel wider and
+// taller, its first column repeated after its last and its first row
+// after its last: a texel's right, lower and lower right neighbours are
+// then at fixed offsets, with no wrapping of their coordinates.
+constexpr int32_t kWrappedSize = kTextureSize + 1;
+constexpr int32_t kWrappedTexels = kWrappedSize * kWrappedSize;
+// Kinds 0 to kKeptKinds - 1 (every kind a course uses) keep their copies
+// for the whole drawing; any other kind shares one more copy.
+constexpr int32_t kKeptKinds = 16;
 
-// Kind's ground texture, held in hold so that its pixels stay while they
-// are read; plain grey for a texture the library lacks or has too small.
-// Out of line: it runs only where the surface kind changes along a ray.
-[[gnu::noinline]] const int32_t* fetchTexture(Vilib* textures, int32_t kind, IntArray& hold) {
+// The copy of kind's texture in wrapped, made from the library's picture,
+// or plain grey ground for a texture the library lacks or has smaller
+// than 32 x 32 (instead of reads past the picture). Out of line: it runs
+// only the first time a drawing meets a kind.
+[[gnu::noinline]] void wrapTexture(Vilib* textures, int32_t kind, int32_t* wrapped) {
   Ref<Vpicture> picture = textures ? textures->getDecodedImage(kind) : nullptr;
-  if (picture && picture->pixels.length >= kTextureSize * kTextureSize) {
-    hold = picture->pixels;
-    return hold.data;
+  if (!picture || picture->pixels.length < kTextureSize * kTextureSize) {
+    std::fill_n(wrapped, kWrappedTexels, 0x808080);
+    return;
   }
-  hold = IntArray();
-  return plainTexture();
+  const int32_t* texture = picture->pixels.data;
+  for (int32_t v = 0; v < kWrappedSize; ++v) {
+    const int32_t* row = texture + (v & kTextureMask) * kTextureSize;
+    int32_t* out = wrapped + v * kWrappedSize;
+    std::copy_n(row, kTextureSize, out);
+    out[kTextureSize] = row[0];
+  }
 }
 
 // The bilinear filter blends per colour byte, c' = a + (((b - a) * w) >> 15)
@@ -86,19 +90,20 @@ inline __m128i blendLanes(__m128i a, __m128i b, int32_t f) {
   __m128i difference = _mm_slli_epi16(_mm_sub_epi16(b, a), 2);
   return _mm_add_epi16(a, _mm_mulhi_epi16(difference, _mm_set1_epi16(static_cast<int16_t>(f))));
 }
-// Two texels' bytes as the 16-bit lanes 0-3 (the first) and 4-7 (the second).
-inline __m128i twoTexelLanes(int32_t first, int32_t second) {
-  __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
-  return _mm_unpacklo_epi8(both, _mm_setzero_si128());
-}
 // A texel's four bytes as the 16-bit lanes 0-3, from the lowest byte up.
 using TexelLanes = __m128i;
 inline TexelLanes texelLanes(int32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(c), _mm_setzero_si128()); }
-// S, its right, lower and lower right neighbours blended across by fx, then
-// down by fz; lanes 0-2 are the colour.
-inline TexelLanes filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
+// The texel at s of a wrapped texture, its right, lower and lower right
+// neighbours blended across by fx, then down by fz; lanes 0-2 are the colour.
+inline TexelLanes filterTexels(const int32_t* s, int32_t fx, int32_t fz) {
+  __m128i upper = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+  __m128i lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + kWrappedSize));
+  // The bytes of s, the one below, the right one and the one below that.
+  __m128i leftThenRight = _mm_unpacklo_epi32(upper, lower);
+  __m128i left = _mm_unpacklo_epi8(leftThenRight, _mm_setzero_si128());
+  __m128i right = _mm_unpackhi_epi8(leftThenRight, _mm_setzero_si128());
   // Lanes 0-3 the upper row, 4-7 the lower.
-  __m128i across = blendLanes(twoTexelLanes(s, below), twoTexelLanes(right, diagonal), fx);
+  __m128i across = blendLanes(left, right, fx);
   return blendLanes(across, _mm_srli_si128(across, 8), fz);
 }
 // VpolyTerrain::shadeColour on the lanes at once, packed back into a
@@ -134,13 +139,17 @@ inline int32_t shadeTexel(TexelLanes c, int32_t amount) {
   return amount == 0 ? c : VpolyTerrain::shadeColour(c, amount);
 }
 
-// S, its right, lower and lower right neighbours blended across by fx, then down by fz.
-inline int32_t filterTexels(int32_t s, int32_t right, int32_t below, int32_t diagonal, int32_t fx, int32_t fz) {
+// The texel at s of a wrapped texture, its right, lower and lower right
+// neighbours blended across by fx, then down by fz.
+inline int32_t filterTexels(const int32_t* s, int32_t fx, int32_t fz) {
   uint32_t wx = static_cast<uint32_t>(fx);
   uint32_t wz = static_cast<uint32_t>(fz);
-  uint64_t rb = blendRedBlue(blendRedBlue(redBlue(s), redBlue(right), wx),
+  int32_t right = s[1];
+  int32_t below = s[kWrappedSize];
+  int32_t diagonal = s[kWrappedSize + 1];
+  uint64_t rb = blendRedBlue(blendRedBlue(redBlue(*s), redBlue(right), wx),
                              blendRedBlue(redBlue(below), redBlue(diagonal), wx), wz);
-  uint32_t g = blendGreen(blendGreen(green(s), green(right), wx), blendGreen(green(below), green(diagonal), wx), wz);
+  uint32_t g = blendGreen(blendGreen(green(*s), green(right), wx), blendGreen(green(below), green(diagonal), wx), wz);
   return static_cast<int32_t>((static_cast<uint32_t>(rb >> 16) & 0xFF0000u) | (g << 8) |
                               (static_cast<uint32_t>(rb) & 0xFFu));
 }
@@ -519,10 +528,24 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   // it): the next column's ray crosses the rows at much the same places.
   RowSpan rowSpans[kRememberedRows];
   for (int32_t row = 0; row < kRememberedRows; ++row) rowSpans[row] = {kSpanEndOpen, 0, 0};
-  // The texture of the last surface looked up; held so that its pixels stay
-  // while they are read.
-  IntArray textureHold;
-  const int32_t* texels = plainTexture();
+  // The wrapped copies of the ground textures this drawing has met, and
+  // the kind of the last surface looked up.
+  if (wrappedTextures.length < (kKeptKinds + 1) * kWrappedTexels) wrappedTextures = IntArray((kKeptKinds + 1) * kWrappedTexels);
+  bool wrapped[kKeptKinds] = {};
+  int32_t otherKind = 0;
+  bool otherWrapped = false;
+  auto textureOf = [&](int32_t k) {
+    bool kept = static_cast<uint32_t>(k) < static_cast<uint32_t>(kKeptKinds);
+    int32_t* copy = wrappedTextures.data + (kept ? k : kKeptKinds) * kWrappedTexels;
+    bool& made = kept ? wrapped[k] : otherWrapped;
+    if (!made || (!kept && otherKind != k)) {
+      wrapTexture(textures, k, copy);
+      made = true;
+      if (!kept) otherKind = k;
+    }
+    return copy;
+  };
+  const int32_t* texels = nullptr;
   int32_t kind = 0;
   bool fetched = false;  // texels are kind's texture
 
@@ -595,22 +618,17 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
           if (fillKind != kind || !fetched) {
             kind = fillKind;
             fetched = true;
-            texels = fetchTexture(textures, kind, textureHold);
+            texels = textureOf(kind);
           }
         }
         int32_t u = (px >> kTexelShift) & kTextureMask;
         int32_t v = (pz >> kTexelShift) & kTextureMask;
-        int32_t texel = texels[v * kTextureSize + u];
+        const int32_t* texel = texels + v * kWrappedSize + u;
         TexelLanes lanes;
         if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
-          int32_t u1 = (u + 1) & kTextureMask;
-          int32_t v1 = (v + 1) & kTextureMask;
-          int32_t right = texels[v * kTextureSize + u1];
-          int32_t below = texels[v1 * kTextureSize + u];
-          int32_t diagonal = texels[v1 * kTextureSize + u1];
-          lanes = filterTexels(texel, right, below, diagonal, px & kTexelFraction, pz & kTexelFraction);
+          lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
         } else {
-          lanes = texelLanes(texel);
+          lanes = texelLanes(*texel);
         }
         // Brighter where the ground falls away toward +x and +z.
         int32_t slope = (h - heightAtMarked(cells, sloping, outside, px + kFixedOne, pz + kFixedOne)) >> 1;

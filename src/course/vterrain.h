@@ -109,4 +109,7 @@ class Vterrain : public Viewport {
   // each terrain drawing, so that the march's height lookups test a cell's
   // shape with one read.
   ByteArray slopingCells;
+  // The ground textures as the march reads them, each with its first
+  // column and row repeated after its last; made by each drawing.
+  IntArray wrappedTextures;
 };
