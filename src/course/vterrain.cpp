@@ -545,9 +545,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
     }
     return copy;
   };
-  const int32_t* texels = nullptr;
   int32_t kind = 0;
-  bool fetched = false;  // texels are kind's texture
+  const int32_t* texels = textureOf(kind);
 
   for (int32_t c = l; c < r; ++c) {
     int32_t lim = maxOf(columnTop[c], t);
@@ -615,9 +614,8 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
           }
           // Neighbouring fills are often of one kind (and so one texture).
           int32_t fillKind = fillKinds[fill];
-          if (fillKind != kind || !fetched) {
+          if (fillKind != kind) {
             kind = fillKind;
-            fetched = true;
             texels = textureOf(kind);
           }
         }
