@@ -207,8 +207,9 @@ void findGroundBlocks(const VpolyTerrain& ground, GroundBlocks& blocks) {
 
 // Marks each height-map cell whose four corners are not all alike (a
 // cell that is not flat). Only cells 0-254 of rows 0-254 are ever looked
-// up; the last row is marked sloping, and the last column gets what its
-// reads into the next row give.
+// up; the last row and the last cell before it are marked sloping (their
+// corners would lie past the map), the rest of the last column gets what
+// its reads into the next row give.
 void markSlopingCells(const VpolyTerrain& ground, ByteArray& marks) {
   if (marks.length < kHeightMapCells) marks = ByteArray(kHeightMapCells);
   uint8_t* out = marks.data;
@@ -232,12 +233,12 @@ void markSlopingCells(const VpolyTerrain& ground, ByteArray& marks) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sloping);
   }
 #endif
-  for (; i < kLastRow; ++i) {
+  for (; i < kLastRow - 1; ++i) {
     uint8_t corner = cells[i];
     bool flat = cells[i + 1] == corner && cells[i + kHeightMapSide] == corner && cells[i + kHeightMapSide + 1] == corner;
     out[i] = flat ? 0 : 1;
   }
-  std::fill(out + kLastRow, out + kHeightMapCells, uint8_t{1});
+  std::fill(out + kLastRow - 1, out + kHeightMapCells, uint8_t{1});
 }
 
 // VpolyTerrain::heightAtCells, with the flat-cell test one read of the

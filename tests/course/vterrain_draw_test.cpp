@@ -418,6 +418,13 @@ using terrain_reference::referenceTerrain;
 TEST(CourseViewTerrain, DrawingMatchesTheMarchAsDefined) {
   Ref<Vilib> library = course_fixture::groundTextures();
   Ref<VpolyTerrain> course = course_fixture::loadCourse(test_course::bytes(), library);
+  // Ridges in the far corner, up to the map's last row and column, for the
+  // last camera: the height lookups' handling of the cells at the edge.
+  for (int32_t z = 232; z < kHeightMapSide; ++z) {
+    for (int32_t x = 232; x < kHeightMapSide; ++x) {
+      course->heights[z * kHeightMapSide + x] = static_cast<uint8_t>(((x + z) % 5) * 9 + (x > 250 ? 40 : 0));
+    }
+  }
   struct Camera {
     const char* what;
     int32_t x, z, eye, heading, horizon, l, t, r, b;
@@ -427,6 +434,7 @@ TEST(CourseViewTerrain, DrawingMatchesTheMarchAsDefined) {
       {"down the hill toward -x", 300, 90, 4, 0x6000, 200, 0, 0, 240, 320},
       {"near the edge looking off the map", 40, 30, 5, 0x7000, 120, 0, 0, 240, 320},
       {"a clip inside the view", 256, 300, 3, 0x200, 160, 13, 40, 201, 300},
+      {"into the ridged far corner", 440, 440, 6, 0x3000, 140, 0, 0, 240, 320},
   };
   for (const Camera& cam : cameras) {
     Ref<Vterrain> view =
