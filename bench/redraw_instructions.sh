@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# redraw_instructions.sh -- instructions of one course view redraw and of one plain column renderer frame, counted by callgrind.
+# redraw_instructions.sh -- instructions of a course view redraw and of a plain column renderer frame (callgrind).
 #
 #   bench/redraw_instructions.sh [BUILD_DIR] [HOLE] [WIDTH]   (default: build 9 240)
 #
@@ -28,8 +28,9 @@ count() {
     --benchmark_filter="AgainstPlainRenderer/hole:$hole/w:$width/" --benchmark_min_time=0.3 >/dev/null 2>&1
   # The caller line of the benchmark's loop: "N < .../course_view_ratio_bench.cpp:... (CALLSx)".
   callgrind_annotate --tree=caller --show-percs=no "$work/out" |
-    awk '/< .*BM_CourseViewAgainstPlainRenderer/ { ir = $1; gsub(",", "", ir); calls = $0;
-           sub(/.*\(/, "", calls); sub(/x\).*/, "", calls); if (!done) printf "%.2f M instructions a frame (%d frames)\n", ir / calls / 1e6, calls; done = 1 }'
+    awk '/< .*BM_CourseViewAgainstPlainRenderer/ && !done {
+           ir = $1; gsub(",", "", ir); calls = $0; sub(/.*\(/, "", calls); sub(/x\).*/, "", calls)
+           printf "%.2f M instructions a frame (%d frames)\n", ir / calls / 1e6, calls; done = 1 }'
 }
 
 echo "hole $hole at $width wide:"

@@ -53,8 +53,9 @@ constexpr Fixed kFilterStepLimit = 0x8000;
 // then at fixed offsets, with no wrapping of their coordinates.
 constexpr int32_t kWrappedSize = kTextureSize + 1;
 constexpr int32_t kWrappedTexels = kWrappedSize * kWrappedSize;
-// Kinds 0 to kKeptKinds - 1 (every kind a course uses) keep their copies
-// for the whole drawing; any other kind shares one more copy.
+// Kinds 0 to kKeptKinds - 1 (surface kinds are small numbers: the game's
+// are 1 to 7) keep their copies for the whole drawing; any other kind a
+// damaged course may name shares one more copy.
 constexpr int32_t kKeptKinds = 16;
 
 // The copy of kind's texture in wrapped, made from the library's picture,
@@ -235,7 +236,8 @@ void markSlopingCells(const VpolyTerrain& ground, ByteArray& marks) {
 #endif
   for (; i < kLastRow - 1; ++i) {
     uint8_t corner = cells[i];
-    bool flat = cells[i + 1] == corner && cells[i + kHeightMapSide] == corner && cells[i + kHeightMapSide + 1] == corner;
+    bool flat = cells[i + 1] == corner && cells[i + kHeightMapSide] == corner &&
+                cells[i + kHeightMapSide + 1] == corner;
     out[i] = flat ? 0 : 1;
   }
   std::fill(out + kLastRow - 1, out + kHeightMapCells, uint8_t{1});
@@ -531,7 +533,9 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   for (int32_t row = 0; row < kRememberedRows; ++row) rowSpans[row] = {kSpanEndOpen, 0, 0};
   // The wrapped copies of the ground textures this drawing has met, and
   // the kind of the last surface looked up.
-  if (wrappedTextures.length < (kKeptKinds + 1) * kWrappedTexels) wrappedTextures = IntArray((kKeptKinds + 1) * kWrappedTexels);
+  if (wrappedTextures.length < (kKeptKinds + 1) * kWrappedTexels) {
+    wrappedTextures = IntArray((kKeptKinds + 1) * kWrappedTexels);
+  }
   bool wrapped[kKeptKinds] = {};
   int32_t otherKind = 0;
   bool otherWrapped = false;
