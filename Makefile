@@ -112,15 +112,20 @@ screenshots: build
 	tools/screenshots/take.sh $(BUILD)
 
 # The browser build in $(WEB_BUILD): index.html, index.js, index.wasm and
-# index.data (the data files, which the native build makes). Emscripten's
-# optimiser runs on Debian's node modules.
+# index.data (the data files, which the native build makes), and
+# index-nosimd.wasm, the same code without WebAssembly's vector
+# instructions for browsers that lack them (built in $(WEB_BUILD)-nosimd).
+# Emscripten's optimiser runs on Debian's node modules.
 WEB_BUILD ?= build-web
+WEB_PLAIN_BUILD = $(WEB_BUILD)-nosimd
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8000
 export NODE_PATH := /usr/share/nodejs
 web: build
 	@tools/install-deps.sh web
-	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
+	@test -f $(WEB_PLAIN_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_PLAIN_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_NATIVE_BUILD=$(abspath $(BUILD)) -DTOLVANE_WEB_SIMD=OFF $(CMAKE_FLAGS)
+	cmake --build $(WEB_PLAIN_BUILD) -j $(JOBS)
+	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_NATIVE_BUILD=$(abspath $(BUILD)) -DTOLVANE_WEB_PLAIN_BUILD=$(abspath $(WEB_PLAIN_BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves the page; WEB_HOST=0.0.0.0 lets a phone on the same network in.
@@ -135,4 +140,4 @@ web-test: web
 	node tests/web/web_test.mjs --web $(WEB_BUILD) --native $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz $(WEB_BUILD) $(WEB_PLAIN_BUILD)

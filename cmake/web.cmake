@@ -34,6 +34,26 @@ tolvane_warnings(tolvane_web)
 # index.html, index.js, index.wasm and index.data.
 set_target_properties(tolvane_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 
+# The course view's vector code (its filter, shade and per-drawing tables),
+# compiled to WebAssembly's vector instructions through Emscripten's SSE2
+# header: the redraw takes about half the time. Browsers without them get
+# index-nosimd.wasm from a second build, with TOLVANE_WEB_SIMD off (the
+# same code otherwise: the page's script serves both).
+option(TOLVANE_WEB_SIMD "Build the course view with WebAssembly's vector instructions" ON)
+if(TOLVANE_WEB_SIMD)
+  target_compile_options(tolvane_course PRIVATE -msimd128 -msse2)
+  set(TOLVANE_WEB_PLAIN_BUILD "" CACHE PATH "The browser build without vector instructions (TOLVANE_WEB_SIMD off)")
+  if(NOT TOLVANE_WEB_PLAIN_BUILD)
+    message(FATAL_ERROR "TOLVANE_WEB_PLAIN_BUILD is not set: the page needs the build without vector instructions too (make web)")
+  endif()
+  set(TOLVANE_WEB_FALLBACK ${CMAKE_BINARY_DIR}/index-nosimd.wasm)
+  add_custom_command(OUTPUT ${TOLVANE_WEB_FALLBACK}
+    COMMAND ${CMAKE_COMMAND} -E copy ${TOLVANE_WEB_PLAIN_BUILD}/index.wasm ${TOLVANE_WEB_FALLBACK}
+    DEPENDS ${TOLVANE_WEB_PLAIN_BUILD}/index.wasm
+    COMMENT "The page's fallback: index-nosimd.wasm")
+  add_custom_target(tolvane_web_fallback ALL DEPENDS ${TOLVANE_WEB_FALLBACK})
+endif()
+
 file(STRINGS ${TOLVANE_WEB_DATA_LIST} TOLVANE_WEB_DATA_FILES)
 set(TOLVANE_WEB_PRELOAD)
 foreach(file ${TOLVANE_WEB_DATA_FILES})

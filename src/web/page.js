@@ -19,6 +19,16 @@ var tolvanePage = (function () {
   var page = { notes: [], cuesAsked: [], cuesHeard: [], saves: 0, saveErrors: 0, endedMessage: null };
   var frame = null;  // the ImageData over the frame's bytes
 
+  // The game's code comes in two builds: with WebAssembly's vector
+  // instructions (index.wasm) and without (index-nosimd.wasm), for
+  // browsers that lack them; the smallest module using one tells which.
+  // ?simd=0 asks for the one without.
+  var vectorTest = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0,
+                                   65, 0, 253, 15, 253, 98, 11]);
+  var vectors = params.get("simd") !== "0" && WebAssembly.validate(vectorTest);
+  page.wasm = vectors ? "index.wasm" : "index-nosimd.wasm";
+  Module.locateFile = function (path, prefix) { return prefix + (path === "index.wasm" ? page.wasm : path); };
+
   function text(value) {
     var size = lengthBytesUTF8(value) + 1;
     var pointer = _malloc(size);

@@ -354,14 +354,19 @@ async function replay() {
   execFileSync(path.join(nativeDir, 'tolvane'), ['--headless', '--script', script, '--save-dir', saves,
                                                  '--record', recording], { stdio: 'ignore' });
   const native = execFileSync(path.join(nativeDir, 'replay_digest'), [nativeDir, recording]).toString().trim();
-  const browser = await launch();
-  const page = await open(browser, '?replay=/fixtures/session.rpl&fast');
-  const result = await until('over', async () => { const v = await info(page, 7); return v >= 0 ? String(v) : null; }, 60);
-  check('the replay played to its end in step', result === '0', `result ${result}`);
-  const digest = await page.evaluate(() => tolvanePage.digest());
-  check('its final frame is the desktop replay\'s', digest === native, `page ${digest}, desktop ${native}`);
-  fs.writeFileSync(path.join(shots, 'replay-end.png'), await page.screenshot());
-  await browser.close();
+  // Once with the page's code as it loads here, once with the code for
+  // browsers without WebAssembly's vector instructions.
+  for (const [query, module] of [['', 'index.wasm'], ['&simd=0', 'index-nosimd.wasm']]) {
+    const browser = await launch();
+    const page = await open(browser, '?replay=/fixtures/session.rpl&fast' + query);
+    check(`the page runs ${module}`, await page.evaluate(() => tolvanePage.wasm) === module);
+    const result = await until('over', async () => { const v = await info(page, 7); return v >= 0 ? String(v) : null; }, 60);
+    check('the replay played to its end in step', result === '0', `result ${result}`);
+    const digest = await page.evaluate(() => tolvanePage.digest());
+    check('its final frame is the desktop replay\'s', digest === native, `page ${digest}, desktop ${native}`);
+    if (!query) fs.writeFileSync(path.join(shots, 'replay-end.png'), await page.screenshot());
+    await browser.close();
+  }
 }
 
 // ---- scene 6: the timings, beside the native ones
@@ -384,16 +389,17 @@ async function bench() {
   } catch (e) {
     console.log(`(no native figures: ${e.message.split('\n')[0]})`);
   }
-  const browser = await launch();
-  const query = '?bench' + Object.entries(figures).map(([k, v]) => `&${k}=${v}`).join('');
-  const page = await open(browser, query);
-  const notes = await until('bench', async () => {
-    const n = await page.evaluate(() => tolvanePage.notes.filter(line => line.startsWith('bench ')));
-    return n.length >= 2 ? n : null;
-  }, 120);
-  check('the page timed the redraw and the aiming frame', notes !== null);
-  for (const line of notes || []) console.log('     ' + line);
-  await browser.close();
+  for (const [query, module] of [['', 'index.wasm'], ['&simd=0', 'index-nosimd.wasm']]) {
+    const browser = await launch();
+    const page = await open(browser, '?bench' + Object.entries(figures).map(([k, v]) => `&${k}=${v}`).join('') + query);
+    const notes = await until('bench', async () => {
+      const n = await page.evaluate(() => tolvanePage.notes.filter(line => line.startsWith('bench ')));
+      return n.length >= 2 ? n : null;
+    }, 120);
+    check(`the page timed the redraw and the aiming frame with ${module}`, notes !== null);
+    for (const line of notes || []) console.log('     ' + line);
+    await browser.close();
+  }
 }
 
 const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, replay, bench };
