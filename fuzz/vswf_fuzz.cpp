@@ -1,9 +1,10 @@
-// vswf_fuzz.cpp -- fuzzes the vector-shape reader: the input read as the wind arrow and as a course, then queried and drawn.
+// vswf_fuzz.cpp -- fuzzes the vector-shape reader: the input read as the wind arrow and as a course, then queried and drawn (the course in the course view too).
 #include <cstdint>
 
 #include "course/vpolyn.h"
 #include "course/vpolyterrain.h"
 #include "course/vswf.h"
+#include "course/vterrain.h"
 #include "data_file.h"
 
 namespace {
@@ -14,6 +15,13 @@ constexpr int32_t kCourseSide = 512;
 constexpr int32_t kEdgeCapacity = 2048;
 // Turns of the arrow: none, an eighth, a quarter and almost a whole turn.
 constexpr int32_t kAngles[] = {0, 0x1000, 0x2000, 0x7F00};
+// The course view's frame, and where it looks from: world x, z (units) and heading.
+constexpr int32_t kViewWidth = 40;
+constexpr int32_t kViewHeight = 56;
+struct Camera {
+  int32_t x, z, heading;
+};
+constexpr Camera kCameras[] = {{256, 470, 0}, {20, 30, 0x3000}, {500, 500, 0x6000}};
 
 void drawAt(Vpolyn& shape, IntArray& frame, int32_t scale) {
   shape.setScale(scale);
@@ -53,6 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       course->heightAt(x, z);
       course->surfaceAt(x, z);
     }
+  }
+  // Seen by the course view (with no textures: plain ground), as the game
+  // draws it after a camera move.
+  Ref<Vterrain> view = make<Vterrain>(kViewWidth, kViewHeight, true);
+  view->terrain = course;
+  view->setHorizon(kViewHeight / 2);
+  view->setSky(static_cast<int32_t>(0xFF005995u), static_cast<int32_t>(0xFF3399FFu));
+  for (const Camera& camera : kCameras) {
+    view->placeOnGround(camera.x << 15, 3 << 15, camera.z << 15);
+    view->setHeading(camera.heading);
+    view->drawTerrain(view->frameBuffer, kViewWidth, kViewHeight, 0, 0, kViewWidth, kViewHeight);
   }
   // Parent and child handles hold each other; nothing here is linked, so
   // dropping the handles frees everything.
