@@ -36,7 +36,7 @@ set_target_properties(tolvane_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 
 # The course view's vector code (its filter, shade and per-drawing tables),
 # compiled to WebAssembly's vector instructions through Emscripten's SSE2
-# header: the redraw takes about half the time. Browsers without them get
+# header: about a tenth off the redraw, same pixels. Browsers without them get
 # index-nosimd.wasm from a second build, with TOLVANE_WEB_SIMD off (the
 # same code otherwise: the page's script serves both).
 option(TOLVANE_WEB_SIMD "Build the course view with WebAssembly's vector instructions" ON)
