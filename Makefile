@@ -126,6 +126,8 @@ web: build
 	@test -f $(WEB_PLAIN_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_PLAIN_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_NATIVE_BUILD=$(abspath $(BUILD)) -DTOLVANE_WEB_SIMD=OFF $(CMAKE_FLAGS)
 	cmake --build $(WEB_PLAIN_BUILD) -j $(JOBS)
 	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_NATIVE_BUILD=$(abspath $(BUILD)) -DTOLVANE_WEB_PLAIN_BUILD=$(abspath $(WEB_PLAIN_BUILD)) $(CMAKE_FLAGS)
+	@# A build folder made before the fallback build existed learns where it is.
+	@grep -q '^TOLVANE_WEB_PLAIN_BUILD:PATH=.' $(WEB_BUILD)/CMakeCache.txt || cmake -B $(WEB_BUILD) -DTOLVANE_WEB_PLAIN_BUILD=$(abspath $(WEB_PLAIN_BUILD)) >/dev/null
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves the page; WEB_HOST=0.0.0.0 lets a phone on the same network in.

@@ -204,6 +204,15 @@ var tolvanePage = (function () {
     }
     // A game pixel is `step` device pixels, whatever the screen's ratio.
     var ratio = window.devicePixelRatio || 1;
+    // A replay keeps its recorded size, which may be larger than this room
+    // at the page's step: then fewer whole device pixels a game pixel (at
+    // least one), so that the whole game shows. (In play the game's size
+    // follows the room, so it always fits; a replay takes no taps.)
+    if (replayFile) {
+      var fits = Math.min(Math.floor(stage.clientWidth * ratio / width),
+                          Math.floor(stage.clientHeight * ratio / height));
+      step = Math.max(1, Math.min(step, fits));
+    }
     var cssWidth = width * step / ratio + "px", cssHeight = height * step / ratio + "px";
     if (canvas.style.width !== cssWidth || canvas.style.height !== cssHeight) {
       canvas.style.width = cssWidth;

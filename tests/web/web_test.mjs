@@ -364,6 +364,14 @@ async function replay() {
     check('the replay played to its end in step', result === '0', `result ${result}`);
     const digest = await page.evaluate(() => tolvanePage.digest());
     check('its final frame is the desktop replay\'s', digest === native, `page ${digest}, desktop ${native}`);
+    // The recording ends at 320 x 240, wider than this 480-pixel page at the page's scale of 2.
+    const fit = await page.evaluate(() => {
+      const game = document.getElementById('game').getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return { game: `${game.width} x ${game.height}`, inside: game.left >= stage.left && game.right <= stage.right &&
+               game.top >= stage.top && game.bottom <= stage.bottom };
+    });
+    check('the whole game shows on the page', fit.inside, `the game is ${fit.game} CSS pixels`);
     if (!query) fs.writeFileSync(path.join(shots, 'replay-end.png'), await page.screenshot());
     await browser.close();
   }
