@@ -46,7 +46,7 @@ var tolvanePage = (function () {
 
   function roomChanged() {
     layOut();
-    if (started) _tolvane_room(stage.clientWidth, stage.clientHeight);
+    if (started) _tolvane_room(page.room.width(), page.room.height());
   }
   addEventListener("resize", roomChanged);
   addEventListener("orientationchange", roomChanged);
@@ -192,10 +192,13 @@ var tolvanePage = (function () {
     if (name === "scriptFile") return scriptFile;
     return params.get(name);
   };
-  page.room = function (which) {
-    if (which === 0) return stage.clientWidth;
-    if (which === 1) return stage.clientHeight;
-    return Math.round((window.devicePixelRatio || 1) * 100);
+  // The room is rounded down, as is the ratio, so that the game the room
+  // gives always fits in it.
+  page.room = {
+    width: function () { return Math.floor(stage.getBoundingClientRect().width); },
+    height: function () { return Math.floor(stage.getBoundingClientRect().height); },
+    ratioTimes100: function () { return Math.floor((window.devicePixelRatio || 1) * 100); },
+    touchScreenShortSide: function () { return touchScreen ? Math.floor(Math.min(innerWidth, innerHeight)) : 0; },
   };
   page.present = function (rgba, width, height, left, top, right, bottom, step) {
     if (canvas.width !== width || canvas.height !== height) {
@@ -213,11 +216,7 @@ var tolvanePage = (function () {
                           Math.floor(stage.clientHeight * ratio / height));
       step = Math.max(1, Math.min(step, fits));
     }
-    var cssWidth = width * step / ratio + "px", cssHeight = height * step / ratio + "px";
-    if (canvas.style.width !== cssWidth || canvas.style.height !== cssHeight) {
-      canvas.style.width = cssWidth;
-      canvas.style.height = cssHeight;
-    }
+    tolvaneGrid.show(width * step, height * step);
     // The frame's bytes in the wasm memory, seen through one ImageData until
     // the buffer moves (a new size, or the memory grew).
     if (!frame || frame.buffer !== HEAPU8.buffer || frame.rgba !== rgba || frame.image.width !== width ||

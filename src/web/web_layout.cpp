@@ -17,6 +17,16 @@ void WebLayout::start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t
   step_ = scale_ * wholeRatio;
 }
 
+void WebLayout::startForHands(int32_t screenShortCss, int32_t deviceRatioTimes100, int32_t forcedScale) {
+  start(screenShortCss, deviceRatioTimes100, forcedScale);
+  if (forcedScale > 0) return;
+  // step / ratio >= 4 / 3, in hundredths: step >= 4 x ratio100 / 300, rounded up.
+  int32_t readable = (kHandsCssNumerator * ratio_ + kHandsCssDenominator * 100 - 1) / (kHandsCssDenominator * 100);
+  int64_t shortDevice = int64_t{std::max(screenShortCss, 0)} * ratio_ / 100;
+  int32_t fits = static_cast<int32_t>(std::min<int64_t>(shortDevice / kHandsShortSide, INT32_MAX));
+  step_ = std::max({std::min(readable, fits), step_, 1});
+}
+
 int32_t WebLayout::side(int32_t cssPixels) const {
   int64_t devicePixels = int64_t{std::max(cssPixels, 0)} * ratio_ / 100;
   return gameSide(static_cast<int>(std::min<int64_t>(devicePixels, INT32_MAX)), step_);

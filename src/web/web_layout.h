@@ -14,11 +14,30 @@
 // another; on a 1.5 or 2.625 screen that is a little more or less than
 // scale CSS pixels. The game is the room divided by that step, rounded down,
 // never below 128 on either side.
+//
+// A touch screen is held in the hand, a little closer than a desktop's and
+// read by a thumb's width: there the step is the fewest whole device pixels
+// that make a game pixel at least 4/3 CSS pixels (a capital letter of the
+// large font, 10 game pixels, is then at least 13 CSS pixels tall, and the
+// menus' rows, 17 game pixels, 22.7 apart), but no more than leave the screen's shorter
+// side 240 game pixels (the handheld's width), and never less than the
+// desktop's rule gives. The rule reads the screen's shorter side, so that a
+// phone gets the same step whichever way it is held when the page opens.
 class WebLayout {
  public:
   // At start. forcedScale: the page's ?scale=N, 0 for the rule;
-  // deviceRatioTimes100: devicePixelRatio x 100, rounded.
+  // deviceRatioTimes100: devicePixelRatio x 100, rounded down.
   void start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale);
+  // At start on a touch screen whose shorter side is this many CSS pixels
+  // (a forced scale takes the desktop's rule, on that side).
+  void startForHands(int32_t screenShortCss, int32_t deviceRatioTimes100, int32_t forcedScale);
+
+  // A game pixel on a touch screen: at least kHandsCssNumerator /
+  // kHandsCssDenominator CSS pixels, and the shorter side at least
+  // kHandsShortSide game pixels where the screen has room for both.
+  static constexpr int32_t kHandsCssNumerator = 4;
+  static constexpr int32_t kHandsCssDenominator = 3;
+  static constexpr int32_t kHandsShortSide = 240;
 
   int32_t scale() const { return scale_; }
   // Device pixels per game pixel.

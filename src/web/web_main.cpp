@@ -12,6 +12,7 @@
 #include "shell/shell_options.h"
 #include "web/web_bench.h"
 #include "web/web_device.h"
+#include "web/web_info.h"
 #include "web/web_keys.h"
 #include "web/web_layout.h"
 #include "web/web_page.h"
@@ -88,7 +89,11 @@ int play() {
     webPage::ended(player ? "A script and a replay cannot go together." : ("The script cannot be played: " + error).c_str());
     return 1;
   }
-  web->layout.start(webPage::roomWidth(), webPage::deviceRatioTimes100(), webPage::forcedScale());
+  int32_t screenShort = webPage::touchScreenShortSide();
+  if (screenShort > 0)
+    web->layout.startForHands(screenShort, webPage::deviceRatioTimes100(), webPage::forcedScale());
+  else
+    web->layout.start(webPage::roomWidth(), webPage::deviceRatioTimes100(), webPage::forcedScale());
   SessionPlan plan = web->files->plan;
   if (!player) {
     plan.gameWidth = web->layout.gameWidth(webPage::roomWidth());
@@ -190,24 +195,26 @@ EMSCRIPTEN_KEEPALIVE void tolvane_room(int cssWidth, int cssHeight) {
   game->setSize(web->layout.gameWidth(cssWidth), web->layout.gameHeight(cssHeight));
 }
 
-// What the page (and its tests) may read of the game.
+// What the page (and its tests) may read of the game (web/web_info.h).
 EMSCRIPTEN_KEEPALIVE int tolvane_info(int which) {
   Golf* game = runningGame();
-  if (which == 7) return web ? web->replayResult : -1;
+  if (which == static_cast<int>(WebInfo::ReplayResult)) return web ? web->replayResult : -1;
   if (!game) return -1;
-  switch (which) {
-    case 0: return game->state;
-    case 1: return game->soundOff;
-    case 2: return game->holeIndex;
-    case 3: return game->strokes;
-    case 4: return game->roundStrokes;
-    case 5: return game->getWidth();
-    case 6: return game->getHeight();
-    case 8: return game->Golf::isRunning() ? 1 : 0;
-    case 9: return web->device->isPocketPC() ? 1 : 0;
-    case 10: return game->gameMenu && game->gameMenu->hasParent() ? 1 : 0;  // the menu is on the screen
-    default: return -1;
+  switch (static_cast<WebInfo>(which)) {
+    case WebInfo::State: return game->state;
+    case WebInfo::SoundOff: return game->soundOff;
+    case WebInfo::HoleIndex: return game->holeIndex;
+    case WebInfo::Strokes: return game->strokes;
+    case WebInfo::RoundStrokes: return game->roundStrokes;
+    case WebInfo::GameWidth: return game->getWidth();
+    case WebInfo::GameHeight: return game->getHeight();
+    case WebInfo::ReplayResult: return web->replayResult;
+    case WebInfo::Running: return game->Golf::isRunning() ? 1 : 0;
+    case WebInfo::PocketPC: return web->device->isPocketPC() ? 1 : 0;
+    case WebInfo::MenuShown: return game->gameMenu && game->gameMenu->hasParent() ? 1 : 0;
+    case WebInfo::Step: return web->layout.step();
   }
+  return -1;
 }
 
 // The framebuffer's digest: the current frame's while the game runs, the last one's once it has ended.

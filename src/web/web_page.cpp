@@ -21,7 +21,10 @@ EM_JS(char*, jsOption, (const char* name), {
   stringToUTF8(value, text, size);
   return text;
 });
-EM_JS(int, jsRoom, (int which), { return tolvanePage.room(which); });
+EM_JS(int, jsRoomWidth, (), { return tolvanePage.room.width(); });
+EM_JS(int, jsRoomHeight, (), { return tolvanePage.room.height(); });
+EM_JS(int, jsDeviceRatioTimes100, (), { return tolvanePage.room.ratioTimes100(); });
+EM_JS(int, jsTouchScreenShortSide, (), { return tolvanePage.room.touchScreenShortSide(); });
 EM_JS(void, jsNote, (const char* line), { tolvanePage.note(UTF8ToString(line)); });
 
 namespace webPage {
@@ -73,9 +76,10 @@ int32_t forcedScale() {
   return scale >= 1 && scale <= 8 ? scale : 0;
 }
 
-int32_t roomWidth() { return jsRoom(0); }
-int32_t roomHeight() { return jsRoom(1); }
-int32_t deviceRatioTimes100() { return jsRoom(2); }
+int32_t roomWidth() { return jsRoomWidth(); }
+int32_t roomHeight() { return jsRoomHeight(); }
+int32_t deviceRatioTimes100() { return jsDeviceRatioTimes100(); }
+int32_t touchScreenShortSide() { return jsTouchScreenShortSide(); }
 void note(const char* line) { jsNote(line); }
 
 double nowMs() { return emscripten_get_now(); }

@@ -36,6 +36,8 @@ bool fastReplay();
 int32_t roomWidth();
 int32_t roomHeight();
 int32_t deviceRatioTimes100();
+// On a touch screen, the screen's shorter side in CSS pixels; 0 elsewhere.
+int32_t touchScreenShortSide();
 // A line in the page's log (and the console).
 void note(const char* line);
 

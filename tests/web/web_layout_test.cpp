@@ -37,6 +37,37 @@ TEST(WebLayout, TheDesktopsRuleInWholeDevicePixels) {
   }
 }
 
+// A touch screen: the shorter side and the ratio give the step; the room (above or beside the keypad) the game.
+struct HandsCase {
+  const char* what;
+  int32_t screenShort;            // CSS pixels
+  int32_t roomWidth, roomHeight;  // CSS pixels
+  int32_t ratio;                  // devicePixelRatio x 100, rounded down
+  int32_t forcedScale;
+  int32_t step, gameWidth, gameHeight;
+};
+
+TEST(WebLayout, TouchScreensTakeAStepForHands) {
+  const HandsCase cases[] = {
+      {"390 x 844 at 3: 4 device pixels, 1.33 CSS pixels", 390, 390, 632, 300, 0, 4, 292, 474},
+      {"412 x 915 at 2.625: 4 device pixels, 1.52 CSS pixels", 412, 412, 719, 262, 0, 4, 269, 470},
+      {"360 x 640 at 2: 3 device pixels, 1.5 CSS pixels, 240 wide", 360, 360, 444, 200, 0, 3, 240, 296},
+      {"turned, 844 x 390 at 3: the same step as upright", 390, 596, 390, 300, 0, 4, 447, 292},
+      {"a 320-wide phone at 2: 240 game pixels win over the letter's size", 320, 320, 424, 200, 0, 2, 320, 424},
+      {"a tablet keeps the desktop's 2 CSS pixels", 768, 768, 828, 200, 0, 4, 384, 414},
+      {"a forced scale is the desktop's, times the ratio", 390, 390, 632, 300, 1, 3, 390, 632},
+      {"nothing measured yet", 0, 0, 0, 0, 0, 1, 128, 128},
+  };
+  for (const HandsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WebLayout layout;
+    layout.startForHands(c.screenShort, c.ratio, c.forcedScale);
+    EXPECT_EQ(layout.step(), c.step);
+    EXPECT_EQ(layout.gameWidth(c.roomWidth), c.gameWidth);
+    EXPECT_EQ(layout.gameHeight(c.roomHeight), c.gameHeight);
+  }
+}
+
 TEST(WebLayout, TheScaleIsDecidedOnceAtStart) {
   WebLayout layout;
   layout.start(480, 100, 0);

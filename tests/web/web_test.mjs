@@ -13,12 +13,15 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { readPng } from './png.mjs';
+import { canvasImage, menuLines, offGrid } from './screen_measure.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, all) =>
   word.startsWith('--') ? [...pairs, [word.slice(2), all[i + 1]]] : pairs, []));
 const webDir = path.resolve(args.web || 'build-web');
 const nativeDir = path.resolve(args.native || 'build');
 const browserPath = args.browser || '/usr/bin/chromium';
+// The page's questions (tolvane_info) and the game's states, by the names the native build gives them.
+const { Info, State } = await import(path.join(nativeDir, 'web-names.mjs'));
 const fixtures = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-web-test-'));
 const shots = path.join(webDir, 'test-shots');
 fs.mkdirSync(shots, { recursive: true });
@@ -51,14 +54,17 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 
 // ---- the browser
 const profiles = [];
-async function launch() {
+async function launch(extraFlags = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-web-profile-'));
   profiles.push(profile);
   const flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                  '--disable-component-update', '--disable-sync', '--force-color-profile=srgb',
-                 `--user-data-dir=${profile}`];
+                 `--user-data-dir=${profile}`, ...extraFlags];
   if (process.getuid?.() === 0) flags.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: browserPath, headless: true, args: flags, protocolTimeout: 60000 });
+  // A browser with flags of its own sets its screen itself: puppeteer's
+  // default viewport would put a ratio of 1 over the flag's.
+  return puppeteer.launch({ executablePath: browserPath, headless: true, args: flags, protocolTimeout: 60000,
+                            ...(extraFlags.length ? { defaultViewport: null } : {}) });
 }
 
 async function open(browser, query = '', viewport = { width: 480, height: 640 }) {
@@ -67,13 +73,12 @@ async function open(browser, query = '', viewport = { width: 480, height: 640 })
   page.on('pageerror', e => problems.push(`exception: ${e.message}`));
   page.on('requestfailed', r => problems.push(`request failed: ${r.url()}`));
   page.on('response', r => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
-  await page.setViewport(viewport);
+  if (viewport) await page.setViewport(viewport);
   await page.goto(origin + '/' + query, { waitUntil: 'load' });
   return page;
 }
 
 const info = (page, which) => page.evaluate(w => tolvanePage.info(w), which);
-const State = { BallInPlay: 0, HoleStart: 2, Aiming: 6, Title: 7, Menu: 9, Swing: 12, SwingPower: 11 };
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 async function until(what, test, seconds = 20) {
@@ -148,8 +153,8 @@ async function menuKeysAndSwing() {
   check("the menu's text on it", menu.count(140, 300, 340, 540, isText) > 500);
   check('the gradient beside it, without text', menu.count(10, 300, 110, 540, isText) === 0 &&
         menu.count(10, 300, 110, 540, p => b(p) > 0x90 && r(p) < 0x40) > 20000);
-  check('the game is 240 x 320 at scale 2', (await info(page, 5)) === 240 && (await info(page, 6)) === 320);
-  check('the keyboard device ("Smartphone") on a desktop', (await info(page, 9)) === 0);
+  check('the game is 240 x 320 at scale 2', (await info(page, Info.GameWidth)) === 240 && (await info(page, Info.GameHeight)) === 320);
+  check('the keyboard device ("Smartphone") on a desktop', (await info(page, Info.PocketPC)) === 0);
 
   // Every game pixel a sharp 2 x 2 square of the canvas's own colour.
   const canvas = await page.evaluate(() => {
@@ -176,17 +181,17 @@ async function menuKeysAndSwing() {
   const tee = await shotUntil(page, teeShown, 30);
   fs.writeFileSync(path.join(shots, 'tee.png'), await page.screenshot());
   check('Enter starts a game: sky, grass and the HUD', teeShown(tee));
-  check('aiming on hole 1', (await until('aiming', async () => (await info(page, 0)) === State.Aiming)) !== null &&
-        (await info(page, 2)) === 0);
+  check('aiming on hole 1', (await until('aiming', async () => (await info(page, Info.State)) === State.Aiming)) !== null &&
+        (await info(page, Info.HoleIndex)) === 0);
   const before = await shot(page);
 
   // Enter starts the power meter, Enter again stops it: the ball flies, the HUD counts the stroke.
   await press(page, 'Enter');
   await sleep(700);
   await press(page, 'Enter');
-  check('the swing flies the ball', await until('flight', async () => (await info(page, 0)) === State.BallInPlay) !== null);
+  check('the swing flies the ball', await until('flight', async () => (await info(page, Info.State)) === State.BallInPlay) !== null);
   fs.writeFileSync(path.join(shots, 'flight.png'), await page.screenshot());
-  check('one stroke counted', await until('stroke', async () => (await info(page, 3)) === 1) !== null);
+  check('one stroke counted', await until('stroke', async () => (await info(page, Info.Strokes)) === 1) !== null);
   const after = await shotUntil(page, s => !s.sameIn(before, 4, 38, 150, 66), 30);
   check("the HUD's stroke line changed", !after.sameIn(before, 4, 38, 150, 66));
   const cues = await page.evaluate(() => tolvanePage.cuesHeard);
@@ -196,7 +201,7 @@ async function menuKeysAndSwing() {
   // A wider window: the game becomes 320 x 240 at the same scale, and fills it.
   await page.setViewport({ width: 640, height: 480 });
   check('a resized window resizes the game',
-        await until('resized', async () => (await info(page, 5)) === 320 && (await info(page, 6)) === 240, 10) !== null);
+        await until('resized', async () => (await info(page, Info.GameWidth)) === 320 && (await info(page, Info.GameHeight)) === 240, 10) !== null);
   const wide = await shotUntil(page, s => s.image.width === 640 && s.count(480, 0, 640, 480, isGrass) > 5000, 10);
   check('the game fills the wider window', wide.count(480, 0, 640, 480, isGrass) > 5000);
   await browser.close();
@@ -210,22 +215,22 @@ async function soundOption() {
   const menu = await shotUntil(page, menuShown);
   check('the menu', menuShown(menu));
   await page.mouse.click(240, 388);
-  check('the tap turned sound off', await until('sound off', async () => (await info(page, 1)) === 1) !== null);
+  check('the tap turned sound off', await until('sound off', async () => (await info(page, Info.SoundOff)) === 1) !== null);
   const off = await shotUntil(page, s => !s.sameIn(menu, 140, 376, 340, 400));
   check('the item says so', !off.sameIn(menu, 140, 376, 340, 400));
   check("the option went into the browser's storage",
         await until('saved', () => page.evaluate(() => tolvanePage.saves > 0)) !== null);
   await page.reload({ waitUntil: 'load' });
   await shotUntil(page, menuShown);
-  check('after a reload sound is still off', (await info(page, 1)) === 1);
+  check('after a reload sound is still off', (await info(page, Info.SoundOff)) === 1);
   // With sound off no cue reaches the device: a new game and a swing are silent.
   await press(page, 'Enter');
-  await until('aiming', async () => (await info(page, 0)) === State.Aiming, 30);
+  await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 30);
   await sleep(1000);
   await press(page, 'Enter');
   await sleep(500);
   await press(page, 'Enter');
-  await until('stroke', async () => (await info(page, 3)) === 1, 20);
+  await until('stroke', async () => (await info(page, Info.Strokes)) === 1, 20);
   check('no cue asked for with sound off', (await page.evaluate(() => tolvanePage.cuesAsked.length)) === 0);
   await browser.close();
 }
@@ -239,7 +244,7 @@ async function exitItem() {
   await press(page, 'ArrowUp');  // from "New game" up to the last item, "Exit"
   await press(page, 'Enter');
   const message = await until('ended', () => page.evaluate(() => tolvanePage.endedMessage), 10);
-  check('Exit ends the game, and the page says it has ended', message !== null && (await info(page, 8)) === 0,
+  check('Exit ends the game, and the page says it has ended', message !== null && (await info(page, Info.Running)) === 0,
         String(message));
   check('the page shows the message', await page.evaluate(() => !document.getElementById('ended').hidden));
   await browser.close();
@@ -253,9 +258,9 @@ async function saveAcrossReload() {
   check(`the bot's keys for hole 1 (${made})`, fs.existsSync(script));
   const browser = await launch();
   const page = await open(browser, '?script=/fixtures/hole1.txt');
-  check('hole 1 holed: hole 2 is next', await until('hole 2', async () => (await info(page, 2)) === 1, 60) !== null);
+  check('hole 1 holed: hole 2 is next', await until('hole 2', async () => (await info(page, Info.HoleIndex)) === 1, 60) !== null);
   const states = [];
-  check('the scorecard', await until('card', async () => { states.push(await info(page, 0)); return states.at(-1) === 10; }, 20) !== null,
+  check('the scorecard', await until('card', async () => { states.push(await info(page, Info.State)); return states.at(-1) === State.Scorecard; }, 20) !== null,
         `states ${[...new Set(states)].join(' ')}`);
   check('the round went into the storage',
         await until('saved', () => page.evaluate(() => tolvanePage.saves > 0)) !== null);
@@ -264,7 +269,7 @@ async function saveAcrossReload() {
   await press(page, 'ArrowDown');
   await press(page, 'Enter');
   check('"Resume game" plays hole 2',
-        await until('resumed', async () => (await info(page, 0)) === State.Aiming && (await info(page, 2)) === 1, 30) !== null);
+        await until('resumed', async () => (await info(page, Info.State)) === State.Aiming && (await info(page, Info.HoleIndex)) === 1, 30) !== null);
   const resumed = await shotUntil(page, teeShown, 20);
   check('the tee of hole 2 on the screen, with the HUD', teeShown(resumed));
   fs.writeFileSync(path.join(shots, 'resumed.png'), await page.screenshot());
@@ -283,10 +288,10 @@ async function phone() {
   await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   const phonePage = await open(browser, '', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   // (The menu's state comes with the loading screen; the menu itself a moment later.)
-  await until('menu', async () => (await info(phonePage, 10)) === 1, 20);
+  await until('menu', async () => (await info(phonePage, Info.MenuShown)) === 1, 20);
   await sleep(300);
   fs.writeFileSync(path.join(shots, 'phone-menu.png'), await phonePage.screenshot());
-  check('the touch-screen handheld ("PocketPC")', (await info(phonePage, 9)) === 1);
+  check('the touch-screen handheld ("PocketPC")', (await info(phonePage, Info.PocketPC)) === 1);
   const boxes = await phonePage.evaluate(() => {
     const box = e => { const r = e.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom }; };
     return { canvas: box(document.getElementById('game')),
@@ -299,8 +304,10 @@ async function phone() {
         boxes.buttons.every(k => k.r - k.l >= 44 && k.b - k.t >= 44));
   check('no button covers the game', boxes.buttons.every(k => !overlaps(k, boxes.canvas)));
   check('the buttons fit on the screen', boxes.buttons.every(k => k.l >= 0 && k.t >= 0 && k.r <= 390 && k.b <= 844));
-  const width = await info(phonePage, 5), height = await info(phonePage, 6);
-  check(`the game fills the room above the keypad (${width} x ${height})`, width === 390 && height >= 500);
+  const width = await info(phonePage, Info.GameWidth), height = await info(phonePage, Info.GameHeight);
+  const across = boxes.canvas.r - boxes.canvas.l, perPixel = across / width;
+  check(`the game fills the room above the keypad (${width} x ${height}, ${across.toFixed(1)} CSS pixels across)`,
+        across > 390 - perPixel && height * perPixel > 844 - 250);
 
   // "New game" by a tap on the menu, then the action button twice: a shot by taps alone.
   const scale = (boxes.canvas.r - boxes.canvas.l) / width;
@@ -310,29 +317,29 @@ async function phone() {
   let started = false;
   for (let y = menuTop - 80; y <= menuTop + 40 && !started; y += 12) {
     await tapGame(width / 2, y);
-    started = (await until('tee', async () => (await info(phonePage, 0)) === State.HoleStart ||
-                                              (await info(phonePage, 0)) === State.Aiming, 1.5)) !== null;
+    started = (await until('tee', async () => (await info(phonePage, Info.State)) === State.HoleStart ||
+                                              (await info(phonePage, Info.State)) === State.Aiming, 1.5)) !== null;
   }
   check('a tap on "New game" starts the round', started);
-  await until('aiming', async () => (await info(phonePage, 0)) === State.Aiming, 30);
+  await until('aiming', async () => (await info(phonePage, Info.State)) === State.Aiming, 30);
   await sleep(1000);  // a look at the lie first, as a player (and the round bot) takes
   fs.writeFileSync(path.join(shots, 'phone-tee.png'), await phonePage.screenshot());
   const action = boxes.action;  // the middle of the direction keys
   const tapAction = () => phonePage.touchscreen.tap((action.l + action.r) / 2, (action.t + action.b) / 2);
   await tapAction();
-  const metering = await until('meter', async () => (await info(phonePage, 0)) === State.SwingPower, 5);
-  check('the action button starts the power meter', metering !== null, `state ${await info(phonePage, 0)}`);
+  const metering = await until('meter', async () => (await info(phonePage, Info.State)) === State.SwingPower, 5);
+  check('the action button starts the power meter', metering !== null, `state ${await info(phonePage, Info.State)}`);
   await sleep(700);
   await tapAction();
-  check('the action button swings: one stroke', await until('stroke', async () => (await info(phonePage, 3)) === 1, 20) !== null);
-  await until('at rest', async () => (await info(phonePage, 0)) === State.Aiming, 30);
+  check('the action button swings: one stroke', await until('stroke', async () => (await info(phonePage, Info.Strokes)) === 1, 20) !== null);
+  await until('at rest', async () => (await info(phonePage, Info.State)) === State.Aiming, 30);
   fs.writeFileSync(path.join(shots, 'phone-shot.png'), await phonePage.screenshot());
 
   // Turned: the game takes the new room, the keypad moves beside it.
   await phonePage.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  const turned = await until('turned', async () => (await info(phonePage, 5)) > (await info(phonePage, 6)), 10);
+  const turned = await until('turned', async () => (await info(phonePage, Info.GameWidth)) > (await info(phonePage, Info.GameHeight)), 10);
   check('turned, the game is wider than tall', turned !== null,
-        `${await info(phonePage, 5)} x ${await info(phonePage, 6)}`);
+        `${await info(phonePage, Info.GameWidth)} x ${await info(phonePage, Info.GameHeight)}`);
   const sideways = await phonePage.evaluate(() => {
     const box = e => { const r = e.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom }; };
     return { canvas: box(document.getElementById('game')), buttons: [...document.querySelectorAll('.pad button')].map(box) };
@@ -341,6 +348,62 @@ async function phone() {
         sideways.buttons.every(k => !overlaps(k, sideways.canvas) && k.l >= 0 && k.t >= 0 && k.r <= 844 && k.b <= 390));
   fs.writeFileSync(path.join(shots, 'phone-turned.png'), await phonePage.screenshot());
   await browser.close();
+}
+
+// ---- four phones, emulated: the size rule for hands, sharp on the device pixel grid
+// The screen's ratio is the browser's own (--force-device-scale-factor), as
+// on a phone: the emulator's deviceScaleFactor lays the page out in whole
+// CSS pixels and scales the result, which no phone does.
+async function touchPhone(width, height, ratio, query = '') {
+  const browser = await launch([`--force-device-scale-factor=${ratio}`]);
+  const page = (await browser.pages())[0];
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'pointer', value: 'coarse' },
+                                                                  { name: 'hover', value: 'none' }] });
+  await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 0, mobile: true });
+  await open(browser, query, null);
+  return { browser, page };
+}
+
+async function phoneSizes() {
+  // A game pixel is at least 4/3 CSS pixels: the large font's capitals (10
+  // game pixels) at least 13 CSS pixels tall, its rows (17) at least 22.6
+  // apart. The small phone's game, 240 x 285, is under 320 on both sides
+  // and gets the middle font (8 and 14 game pixels): at 1.5 CSS pixels a
+  // game pixel, 12 and 21; one more device pixel would leave it 180 wide.
+  const phones = [{ width: 390, height: 844, ratio: 3, letter: 13, row: 22.6 },
+                  { width: 412, height: 915, ratio: 2.625, letter: 13, row: 22.6 },
+                  { width: 360, height: 640, ratio: 2, letter: 12, row: 21 },
+                  { width: 844, height: 390, ratio: 3, letter: 13, row: 22.6 }];
+  for (const { width, height, ratio, letter, row } of phones) {
+    const name = `${width} x ${height} at ${ratio}`;
+    console.log(`# a phone, ${name}: readable and sharp`);
+    const { browser, page } = await touchPhone(width, height, ratio);
+    await until('menu', async () => (await info(page, Info.MenuShown)) === 1, 20);
+    await sleep(500);
+    const png = await page.screenshot({ type: 'png' });
+    fs.writeFileSync(path.join(shots, `phone-${width}x${height}.png`), png);
+    const gameWidth = await info(page, Info.GameWidth), gameHeight = await info(page, Info.GameHeight);
+    const step = await info(page, Info.Step);
+    const shorter = Math.min(gameWidth, gameHeight);
+    check(`${name}: the game's shorter side is 240 - 300 game pixels (${gameWidth} x ${gameHeight}, ${step} device pixels a game pixel)`,
+          shorter >= 240 && shorter <= 300);
+    const canvas = await canvasImage(page);
+    const css = canvas.box.width / canvas.width;  // CSS pixels a game pixel
+    const lines = menuLines(canvas, panelOver);
+    const letters = lines.map(l => l.letter * css);
+    const gaps = lines.slice(1).map((l, i) => (l.top - lines[i].top) * css);
+    check(`${name}: a game pixel is at least 4/3 CSS pixels (${css.toFixed(3)})`, css >= 4 / 3 - 1e-6);
+    check(`${name}: the menu's capitals at least ${letter} CSS pixels tall (${letters.map(v => v.toFixed(1)).join(', ')})`,
+          lines.length >= 6 && letters.every(v => v >= letter));
+    check(`${name}: the menu's rows at least ${row} CSS pixels apart (${gaps.map(v => v.toFixed(1)).join(', ')})`,
+          gaps.length >= 5 && gaps.every(v => v >= row));
+    const off = offGrid(canvas, png, step);
+    check(`${name}: every game pixel a whole ${step} x ${step} square of device pixels`, off === 0,
+          `${off} device pixels off the grid (canvas at ${canvas.box.left}, ${canvas.box.top})`);
+    await browser.close();
+  }
 }
 
 // ---- scene 5: a replay recorded on the desktop ends on the same frame in the page
@@ -360,7 +423,7 @@ async function replay() {
     const browser = await launch();
     const page = await open(browser, '?replay=/fixtures/session.rpl&fast' + query);
     check(`the page runs ${module}`, await page.evaluate(() => tolvanePage.wasm) === module);
-    const result = await until('over', async () => { const v = await info(page, 7); return v >= 0 ? String(v) : null; }, 60);
+    const result = await until('over', async () => { const v = await info(page, Info.ReplayResult); return v >= 0 ? String(v) : null; }, 60);
     check('the replay played to its end in step', result === '0', `result ${result}`);
     const digest = await page.evaluate(() => tolvanePage.digest());
     check('its final frame is the desktop replay\'s', digest === native, `page ${digest}, desktop ${native}`);
@@ -410,7 +473,7 @@ async function bench() {
   }
 }
 
-const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, replay, bench };
+const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, replay, bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
 try {
   for (const name of only) {
