@@ -114,7 +114,9 @@ screenshots: build
 # The browser build in $(WEB_BUILD): index.html, index.js, index.wasm and
 # index.data (the data files, which the native build makes), and
 # index-nosimd.wasm, the same code without WebAssembly's vector
-# instructions for browsers that lack them (built in $(WEB_BUILD)-nosimd).
+# instructions for browsers that lack them (built in $(WEB_BUILD)-nosimd);
+# beside them the manifest, the icons, files.js, the service worker sw.js,
+# and .gz and .br copies.
 # Emscripten's optimiser runs on Debian's node modules.
 WEB_BUILD ?= build-web
 WEB_PLAIN_BUILD = $(WEB_BUILD)-nosimd
@@ -130,10 +132,10 @@ web: build
 	@grep -q '^TOLVANE_WEB_PLAIN_BUILD:PATH=.' $(WEB_BUILD)/CMakeCache.txt || cmake -B $(WEB_BUILD) -DTOLVANE_WEB_PLAIN_BUILD=$(abspath $(WEB_PLAIN_BUILD)) >/dev/null
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page; WEB_HOST=0.0.0.0 lets a phone on the same network in.
+# Serves the page, its gzip and brotli copies with their Content-Encoding
+# (tools/web/serve.py); WEB_HOST=0.0.0.0 lets a phone on the same network in.
 web-serve: web
-	@echo "Open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops)"
-	cd $(WEB_BUILD) && python3 -m http.server --bind $(WEB_HOST) $(WEB_PORT)
+	python3 tools/web/serve.py --host $(WEB_HOST) --port $(WEB_PORT) $(WEB_BUILD)
 
 # The page in Debian's chromium, headless, driven by tests/web/web_test.mjs.
 web-test: web

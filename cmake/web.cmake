@@ -52,6 +52,28 @@ if(TOLVANE_WEB_SIMD)
     DEPENDS ${TOLVANE_WEB_PLAIN_BUILD}/index.wasm
     COMMENT "The page's fallback: index-nosimd.wasm")
   add_custom_target(tolvane_web_fallback ALL DEPENDS ${TOLVANE_WEB_FALLBACK})
+
+  # Beside the page: its icons (drawn by the native build) and manifest,
+  # files.js, the service worker sw.js, and gzip and brotli copies for
+  # servers that send them (tools/web/serve.py does).
+  set(TOLVANE_WEB_ICONS_DIR ${TOLVANE_NATIVE_BUILD}/web-icons)
+  if(NOT EXISTS ${TOLVANE_WEB_ICONS_DIR}/icon-192.png)
+    message(FATAL_ERROR "the native build has not drawn the page's icons yet: build it first (make build)")
+  endif()
+  find_program(TOLVANE_GZIP gzip REQUIRED)
+  find_program(TOLVANE_BROTLI brotli)
+  if(NOT TOLVANE_BROTLI)
+    set(TOLVANE_BROTLI "")
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/files.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}/src/web
+            -DICONS=${TOLVANE_WEB_ICONS_DIR} -DGZIP=${TOLVANE_GZIP} -DBROTLI=${TOLVANE_BROTLI}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+    DEPENDS tolvane_web ${TOLVANE_WEB_FALLBACK} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+            ${CMAKE_SOURCE_DIR}/src/web/service_worker.js ${CMAKE_SOURCE_DIR}/src/web/manifest.webmanifest
+            ${TOLVANE_WEB_ICONS_DIR}/icon-192.png
+    COMMENT "The page's manifest, icons, service worker and compressed copies")
+  add_custom_target(tolvane_web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/files.js)
 endif()
 
 file(STRINGS ${TOLVANE_WEB_DATA_LIST} TOLVANE_WEB_DATA_FILES)
@@ -71,9 +93,13 @@ target_link_options(tolvane_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_loading.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_install.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/index.html"
   ${TOLVANE_WEB_PRELOAD})
 set_property(TARGET tolvane_web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js ${CMAKE_SOURCE_DIR}/src/web/index.html ${TOLVANE_WEB_DATA_FILES})
+  ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js
+  ${CMAKE_SOURCE_DIR}/src/web/page_loading.js ${CMAKE_SOURCE_DIR}/src/web/page_install.js
+  ${CMAKE_SOURCE_DIR}/src/web/index.html ${TOLVANE_WEB_DATA_FILES})

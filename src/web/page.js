@@ -114,7 +114,7 @@ var tolvanePage = (function () {
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 
   // The keypad: each button holds its key while pressed.
-  document.querySelectorAll(".pad button").forEach(function (button) {
+  document.querySelectorAll(".pad button[data-code]").forEach(function (button) {
     var code = Number(button.dataset.code);
     function press(e) {
       e.preventDefault();
@@ -225,6 +225,7 @@ var tolvanePage = (function () {
       frame = { buffer: HEAPU8.buffer, rgba: rgba, image: new ImageData(pixels, width, height) };
     }
     context.putImageData(frame.image, 0, 0, left, top, right - left, bottom - top);
+    tolvaneLoading.done();
   };
   page.playSound = playSound;
   page.persistSaves = persistSaves;

@@ -6,11 +6,12 @@
 // checks what it shows (screenshots, read as pixels) and what it says (the
 // page's tolvanePage). Each scene has a fresh browser profile. Exits 1 when
 // a check fails; the screenshots are left in WEB/test-shots/.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { readPng } from './png.mjs';
 import { canvasImage, menuLines, offGrid } from './screen_measure.mjs';
@@ -36,7 +37,8 @@ function check(what, ok, detail = '') {
 }
 
 // ---- a static server of the build, and of the test's own files under /fixtures/
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 const server = http.createServer((request, response) => {
   const url = new URL(request.url, 'http://127.0.0.1');
   let name = decodeURIComponent(url.pathname);
@@ -406,6 +408,175 @@ async function phoneSizes() {
   }
 }
 
+// ---- loading: the progress line before the first frame, and a download that fails
+async function loading() {
+  console.log('# loading on a slow link, and a download that fails');
+  {
+    const browser = await launch();
+    const page = (await browser.pages())[0];
+    page.on('pageerror', e => problems.push(`exception: ${e.message}`));
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    // About a 3G phone's link: 1.6 Mbit/s, 300 ms.
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 300,
+      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await page.setViewport({ width: 480, height: 640 });
+    const seen = [];
+    page.goto(origin + '/').catch(() => {});
+    const menu = await until('menu', async () => {
+      const now = await page.evaluate(() => ({
+        text: document.getElementById('loading-text')?.textContent ?? '',
+        shown: !document.getElementById('loading')?.hidden,
+        state: typeof tolvanePage == 'undefined' ? -1 : tolvanePage.info(0),
+      })).catch(() => null);
+      if (now) seen.push(now);
+      return now && now.state >= 0 && !now.shown;
+    }, 60);
+    const before = seen.filter(s => s.state < 0 && s.shown);
+    const counted = before.map(s => /Loading ([\d,]+) of ([\d,]+) kB/.exec(s.text)).filter(Boolean)
+      .map(m => [Number(m[1].replace(/,/g, '')), Number(m[2].replace(/,/g, ''))]);
+    check(`the progress line counts up before the first frame (${counted.length} readings, last ${counted.at(-1)})`,
+          counted.length >= 3 && counted.at(-1)[0] > counted[0][0] && counted.every(([a, t]) => a <= t) &&
+          counted.at(-1)[1] > 1000);  // at the end, the wasm and the data package (1.3 MB)
+    check('the progress line is gone with the first frame', menu !== null);
+    await browser.close();
+  }
+  // The data package cannot be had: the page says so, and how to go on.
+  for (const file of ['index.data', 'index.wasm']) {
+    const browser = await launch();
+    const page = (await browser.pages())[0];
+    await page.setRequestInterception(true);
+    page.on('request', r => r.url().endsWith('/' + file) ? r.respond({ status: 404, body: '' }) : r.continue());
+    await page.setViewport({ width: 480, height: 640 });
+    await page.goto(origin + '/', { waitUntil: 'load' });
+    const message = await until('message', () => page.evaluate(() =>
+      document.getElementById('loading').classList.contains('failed') && document.getElementById('loading-text').textContent), 20);
+    check(`without ${file} the page says it could not be loaded (${message})`,
+          typeof message === 'string' && message.includes('could not be loaded') && message.includes(file) &&
+          message.includes('reload'));
+    await browser.close();
+  }
+}
+
+// ---- served by tools/web/serve.py: compressed copies; installed and offline; a new build's cache
+const serveScript = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../tools/web/serve.py');
+async function serve(folder, port = 0) {
+  const child = spawn('python3', [serveScript, '--host', '127.0.0.1', '--port', String(port), folder],
+                      { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, WEB_SERVE_QUIET: '1' } });
+  const line = await new Promise((resolve, reject) => {
+    child.stdout.once('data', d => resolve(String(d)));
+    child.once('exit', code => reject(new Error(`serve.py ended (${code})`)));
+  });
+  const address = /http:\/\/[\d.]+:(\d+)\//.exec(line);
+  return { child, port: Number(address[1]), url: address[0],
+           stop: () => new Promise(resolve => { child.once('exit', resolve); child.kill(); }) };
+}
+// A request for this path as it is written (no ../ taken out on the way).
+function get(server, rawPath, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port: server.port, path: '/' + rawPath, headers }, response => {
+      const parts = [];
+      response.on('data', d => parts.push(d));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+async function served() {
+  console.log('# tools/web/serve.py: compressed copies, the manifest, offline, a new build');
+  const site = fs.mkdtempSync(path.join(fixtures, 'site-'));
+  for (const name of fs.readdirSync(webDir)) {
+    const file = path.join(webDir, name);
+    if (fs.statSync(file).isFile()) fs.copyFileSync(file, path.join(site, name));
+  }
+  fs.writeFileSync(path.join(fixtures, 'outside.txt'), 'not the build');
+  fs.symlinkSync(path.join(fixtures, 'outside.txt'), path.join(site, 'link.txt'));
+  let server = await serve(site);
+  try {
+    for (const [name, accept, coding] of [['index.wasm', 'br, gzip', 'br'], ['index.data', 'gzip, deflate', 'gzip'],
+                                          ['index.js', 'gzip;q=0, br;q=0', undefined], ['index.html', '', undefined],
+                                          ['', 'br', 'br']]) {
+      const got = await get(server, name, { 'accept-encoding': accept });
+      const plain = fs.readFileSync(path.join(site, name || 'index.html'));
+      const body = coding === 'br' ? zlib.brotliDecompressSync(got.body) : coding === 'gzip' ? zlib.gunzipSync(got.body) : got.body;
+      check(`/${name} asked with "${accept}": ${coding || 'as it is'}, ${got.body.length} of ${plain.length} bytes, the same once decoded`,
+            got.status === 200 && got.headers['content-encoding'] === coding && body.equals(plain) &&
+            got.headers['vary'] === 'Accept-Encoding' && got.headers['cache-control'] === 'no-cache');
+      const again = await get(server, name, { 'accept-encoding': accept, 'if-none-match': got.headers.etag });
+      check(`/${name} asked again with its tag: 304`, again.status === 304 && again.body.length === 0);
+    }
+    const types = await Promise.all(['index.wasm', 'manifest.webmanifest', 'sw.js'].map(n => get(server, n)));
+    check('the wasm, the manifest and the worker with their types',
+          types.map(t => t.headers['content-type'].split(';')[0]).join(' ') ===
+          'application/wasm application/manifest+json text/javascript');
+    for (const outside of ['../outside.txt', '%2e%2e/outside.txt', 'link.txt', '.', 'missing.js'])
+      check(`/${outside}: nothing outside the folder, no folder, nothing missing`,
+            (await get(server, outside)).status === 404);
+
+    const browser = await launch();
+    const page = await open(browser, '', null).catch(() => null);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await until('menu', async () => (await info(page, Info.MenuShown)) === 1, 30);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const json = await (await fetch(link.href)).json();
+      const icons = await Promise.all(json.icons.map(async icon => {
+        const response = await fetch(new URL(icon.src, link.href));
+        const bitmap = await createImageBitmap(await response.blob());
+        return { ...icon, ok: response.ok, size: `${bitmap.width}x${bitmap.height}` };
+      }));
+      const apple = document.querySelector('link[rel="apple-touch-icon"]');
+      return { json, icons, apple: apple && (await fetch(apple.href)).ok };
+    });
+    const { json } = manifest;
+    check(`the manifest: ${json.name}, ${json.display}, start at "${json.start_url}"`,
+          json.name === 'Tolvane' && json.short_name && json.display === 'standalone' && json.start_url === './' &&
+          json.theme_color && json.background_color);
+    check(`its icons are there, at their sizes (${manifest.icons.map(i => `${i.src} ${i.size} ${i.purpose}`).join(', ')})`,
+          manifest.icons.every(i => i.ok && i.size === i.sizes) && manifest.icons.some(i => i.sizes === '192x192') &&
+          manifest.icons.some(i => i.sizes === '512x512') && manifest.icons.some(i => i.purpose === 'maskable'));
+    check('the apple-touch-icon is there', manifest.apple === true);
+    const ready = await until('worker', () => page.evaluate(() => tolvaneInstall.state.worker === 'ready'), 30);
+    check('the service worker registers', ready !== null, await page.evaluate(() => JSON.stringify(tolvaneInstall.state)));
+    const cached = async () => page.evaluate(async () => {
+      const names = await caches.keys();
+      return Promise.all(names.map(async n => ({ name: n, files: (await (await caches.open(n)).keys()).length })));
+    });
+    const first = await until('cached', async () => { const c = await cached(); return c.length === 1 && c[0].files >= 11 ? c : null; }, 30);
+    check(`the build's files are kept (${JSON.stringify(first)})`, first !== null);
+
+    // The network off: a reload plays to the menu from the worker's cache.
+    await server.stop();
+    await page.reload({ waitUntil: 'load' });
+    check('with the server stopped, a reload plays to the menu',
+          await until('offline menu', async () => (await info(page, Info.MenuShown)) === 1, 30) !== null);
+    await press(page, 'Enter');
+    check('and a new game starts', await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 30) !== null);
+
+    // A new build: another version in sw.js and files.js. The next visit
+    // installs it, keeps its files and drops the old build's cache.
+    const old = first[0].name, oldVersion = old.split(' ').at(-1);
+    for (const name of ['sw.js', 'files.js']) {
+      const file = path.join(site, name);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replaceAll(oldVersion, 'a-newer-build'));
+      for (const copy of [file + '.gz', file + '.br']) fs.rmSync(copy, { force: true });
+    }
+    server = await serve(site, server.port);
+    await page.reload({ waitUntil: 'load' });
+    const renewed = await until('new cache', async () => {
+      const c = await cached();
+      return c.length === 1 && c[0].name.endsWith(' a-newer-build') && c[0].files >= 11 ? c : null;
+    }, 30);
+    check(`a new build's page replaces the old cache (${old} -> ${JSON.stringify(renewed ?? await cached())})`, renewed !== null);
+    await page.reload({ waitUntil: 'load' });
+    check('and the new build plays', await until('menu', async () => (await info(page, Info.MenuShown)) === 1, 30) !== null &&
+          await page.evaluate(() => tolvaneBuild.version) === 'a-newer-build');
+    await browser.close();
+  } finally {
+    await server.stop();
+  }
+}
+
 // ---- scene 5: a replay recorded on the desktop ends on the same frame in the page
 async function replay() {
   console.log('# a desktop replay in the page');
@@ -473,7 +644,8 @@ async function bench() {
   }
 }
 
-const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, replay, bench };
+const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, loading, served, replay,
+                 bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
 try {
   for (const name of only) {
