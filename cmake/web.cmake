@@ -96,10 +96,12 @@ target_link_options(tolvane_web PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_loading.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_install.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_touch.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/index.html"
   ${TOLVANE_WEB_PRELOAD})
 set_property(TARGET tolvane_web APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js
   ${CMAKE_SOURCE_DIR}/src/web/page_loading.js ${CMAKE_SOURCE_DIR}/src/web/page_install.js
+  ${CMAKE_SOURCE_DIR}/src/web/page_touch.js
   ${CMAKE_SOURCE_DIR}/src/web/index.html ${TOLVANE_WEB_DATA_FILES})

@@ -76,6 +76,11 @@ class Golf : public Viewport {
   static constexpr Fixed kCameraBehindBall = 371348;
   // Round a map smaller than the screen: a dark green.
   static constexpr int32_t kMapBackdrop = static_cast<int32_t>(0xFF1C2E1C);
+  // The map's keys: a pan moves it 32 screen pixels, a zoom scales it by
+  // 1.5 or 2/3 (Q15). A browser's drag and pinch press them too.
+  static constexpr Fixed kMapPanStep = 0x100000;
+  static constexpr Fixed kMapZoomIn = 0xC000;
+  static constexpr Fixed kMapZoomOut = 21845;
   // Panels (key help, HUD) sit this many pixels from the top edge.
   static constexpr int32_t kPanelTop = 2;
   // Depth of the course view and the map among the game's children: behind every panel.

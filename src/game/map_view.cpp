@@ -7,12 +7,11 @@ namespace {
 constexpr Fixed kFitMargin = 0x100000;
 // At most 2 screen pixels per map pixel when fitted.
 constexpr Fixed kMaxFitScale = 0x10000;
-// Panning moves the map 32 screen pixels.
-constexpr Fixed kPanStep = 0x100000;
+constexpr Fixed kPanStep = Golf::kMapPanStep;
 constexpr Fixed kZoomInLimit = 0x40000;
 constexpr Fixed kZoomOutLimit = 0x1000;
-constexpr Fixed kZoomIn = 0xC000;   // x 1.5
-constexpr Fixed kZoomOut = 21845;   // x 2/3
+constexpr Fixed kZoomIn = Golf::kMapZoomIn;
+constexpr Fixed kZoomOut = Golf::kMapZoomOut;
 constexpr int32_t kMapSideShift = 9;  // 512 map pixels
 
 // Keeps one axis of the map on the screen of size screenFixed (Q15 pixels):

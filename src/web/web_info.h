@@ -18,7 +18,10 @@
   X(Running, 8, "1 while the game loop runs")                                        \
   X(PocketPC, 9, "1 on the touch-screen handheld")                                   \
   X(MenuShown, 10, "1 while the menu is on the screen")                              \
-  X(Step, 11, "device pixels per game pixel")
+  X(Step, 11, "device pixels per game pixel")                                       \
+  X(MapScale, 12, "the map's scale (Q15, 0x8000 = 1.0), -1 with no map")            \
+  X(MapLeft, 13, "the map's left edge on the screen, in game pixels")                \
+  X(MapTop, 14, "the map's top edge on the screen, in game pixels")
 
 enum class WebInfo : int32_t {
 #define TOLVANE_WEB_INFO_ENUM(name, number, what) name = number,

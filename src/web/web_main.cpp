@@ -1,6 +1,7 @@
 // web_main.cpp -- the browser build's entry: the page's options, the one start-up on the web device, the game loop, and the page's calls in.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "shell/shell_options.h"
 #include "web/web_bench.h"
 #include "web/web_device.h"
+#include "web/web_gestures.h"
 #include "web/web_info.h"
 #include "web/web_keys.h"
 #include "web/web_layout.h"
@@ -29,6 +31,7 @@ struct WebGame {
   std::unique_ptr<WebDevice> device;
   std::unique_ptr<Session> session;
   WebLayout layout;
+  MapGestures mapGestures;
   int replayResult = -1;  // -1 no replay, or not over; 0 played to its end; 1 out of step or cut off
   std::string lastDigest;  // the framebuffer's when the game ended
 };
@@ -44,6 +47,16 @@ Golf* runningGame() { return web && web->session ? &web->session->game() : nullp
 Golf* inputGame() {
   Golf* game = runningGame();
   return game && !web->session->replaying() ? game : nullptr;
+}
+
+// A gesture's keys, on the map only (the gesture may outlast it).
+void pressKeys(const MapGestures::Keys& keys) {
+  Golf* game = inputGame();
+  if (!game || game->state != StateMapView) return;
+  for (int32_t i = 0; i < keys.count; ++i) {
+    game->keyPressed(keys.codes[i]);
+    game->keyReleased(keys.codes[i]);
+  }
 }
 
 // Replaying, each clock reading waits until as much time has passed since
@@ -188,6 +201,46 @@ EMSCRIPTEN_KEEPALIVE void tolvane_stylus(int cssX, int cssY, int down) {
   down ? game->keyPressed(kKeyAction) : game->keyReleased(kKeyAction);
 }
 
+// Touch on the map: the page holds a finger's tap back while the map is
+// shown (a tap leaves it), and sends a drag or a pinch here instead.
+EMSCRIPTEN_KEEPALIVE int tolvane_map_shown() {
+  Golf* game = inputGame();
+  return game && game->state == StateMapView ? 1 : 0;
+}
+
+// A finger's tap on the map (CSS pixels from the canvas's corner): on the
+// key help, the line it is on, as a tap there always does; anywhere else it
+// leaves the map ("9 Back"), whichever line of the help a drag or a zoom
+// last lit (an action there would repeat that line).
+EMSCRIPTEN_KEEPALIVE void tolvane_map_tap(int cssX, int cssY) {
+  Golf* game = inputGame();
+  if (!game || game->state != StateMapView) return;
+  int32_t x = web->layout.gameCoordinate(cssX), y = web->layout.gameCoordinate(cssY);
+  Vmenu* help = game->mapHelp.get();
+  bool onHelp = help && help->hasParent() && help->left <= x && x < help->right && help->top <= y && y < help->bottom;
+  if (onHelp) {
+    tolvane_stylus(cssX, cssY, 1);
+    tolvane_stylus(cssX, cssY, 0);
+  } else {
+    game->keyPressed(kKeyMenu);
+    game->keyReleased(kKeyMenu);
+  }
+}
+
+// A new gesture: a finger went down, or a second one.
+EMSCRIPTEN_KEEPALIVE void tolvane_map_begin() { web->mapGestures.begin(); }
+
+// The finger is this many device pixels from where it went down.
+EMSCRIPTEN_KEEPALIVE void tolvane_map_pan(int deviceDx, int deviceDy) {
+  int32_t step = std::max(web->layout.step(), 1);
+  pressKeys(web->mapGestures.panTo(deviceDx / step, deviceDy / step));
+}
+
+// Two fingers are distance apart, startDistance when they began (device pixels).
+EMSCRIPTEN_KEEPALIVE void tolvane_map_pinch(int startDistance, int distance) {
+  pressKeys(web->mapGestures.pinchTo(startDistance, distance));
+}
+
 // The room the page leaves the game changed (a resized window, a turned phone).
 EMSCRIPTEN_KEEPALIVE void tolvane_room(int cssWidth, int cssHeight) {
   Golf* game = runningGame();
@@ -213,6 +266,9 @@ EMSCRIPTEN_KEEPALIVE int tolvane_info(int which) {
     case WebInfo::PocketPC: return web->device->isPocketPC() ? 1 : 0;
     case WebInfo::MenuShown: return game->gameMenu && game->gameMenu->hasParent() ? 1 : 0;
     case WebInfo::Step: return web->layout.step();
+    case WebInfo::MapScale: return game->mapView ? game->mapView->getScale() : -1;
+    case WebInfo::MapLeft: return game->mapView ? game->mapView->getX() >> kFixedShift : 0;
+    case WebInfo::MapTop: return game->mapView ? game->mapView->getY() >> kFixedShift : 0;
   }
   return -1;
 }

@@ -301,7 +301,7 @@ async function phone() {
              action: box(document.querySelector('.pad button[data-code="5"]')) };
   });
   const overlaps = (a, c) => a.l < c.r && c.l < a.r && a.t < c.b && c.t < a.b;
-  check('the keypad is shown: ten buttons', boxes.buttons.length === 10 && boxes.buttons.every(k => k.r > k.l));
+  check('the keypad is shown: ten keys and the fullscreen button', boxes.buttons.length === 11 && boxes.buttons.every(k => k.r > k.l));
   check('every button is large enough for a thumb (44 px)',
         boxes.buttons.every(k => k.r - k.l >= 44 && k.b - k.t >= 44));
   check('no button covers the game', boxes.buttons.every(k => !overlaps(k, boxes.canvas)));
@@ -406,6 +406,71 @@ async function phoneSizes() {
           `${off} device pixels off the grid (canvas at ${canvas.box.left}, ${canvas.box.top})`);
     await browser.close();
   }
+}
+
+// ---- touch on the map: a pinch zooms it by its zoom steps, a drag pans it by its pan steps, a tap leaves it
+async function mapTouch() {
+  console.log('# touch on the map: pinch, drag, the key help by a tap, a tap');
+  const { browser, page } = await touchPhone(390, 844, 3);
+  const session = await page.createCDPSession();
+  const touches = (type, points) => session.send('Input.dispatchTouchEvent',
+    { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  await until('menu', async () => (await info(page, Info.MenuShown)) === 1, 20);
+  await press(page, 'Enter');
+  await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 30);
+  await sleep(500);
+  const openMap = async () => {
+    await press(page, '7');
+    return until('map', async () => (await info(page, Info.State)) === State.MapView, 10);
+  };
+  check('"7" opens the map', await openMap() !== null);
+  await sleep(300);
+  const box = await page.evaluate(() => { const r = document.getElementById('game').getBoundingClientRect();
+                                          return { l: r.left, t: r.top, w: r.width, h: r.height }; });
+  const cx = box.l + box.w / 2, cy = box.t + box.h * 0.6;
+  const mapAt = async () => ({ scale: await info(page, Info.MapScale), left: await info(page, Info.MapLeft),
+                               top: await info(page, Info.MapTop) });
+  const fitted = await mapAt();
+
+  // Two fingers from 60 to 150 CSS pixels apart: 2.5 times, two zoom steps of 1.5.
+  await touches('touchStart', [[cx - 30, cy], [cx + 30, cy]]);
+  for (let d = 30; d <= 75; d += 5) { await touches('touchMove', [[cx - d, cy], [cx + d, cy]]); await sleep(20); }
+  await touches('touchEnd', []);
+  const q15 = (a, b) => Math.floor(a * b / 32768);
+  const zoomed = await until('zoomed', async () => { const m = await mapAt(); return m.scale !== fitted.scale ? m : null; }, 5);
+  await sleep(200);
+  const pinched = await mapAt();
+  check(`a pinch zooms the map two steps in (${fitted.scale} -> ${pinched.scale})`,
+        zoomed !== null && pinched.scale === q15(q15(fitted.scale, 0xC000), 0xC000) &&
+        (await info(page, Info.State)) === State.MapView);
+
+  // One finger 100 CSS pixels across (75 game pixels): two pan steps of 32,
+  // toward whichever side the map has room to go.
+  const way = pinched.left + 64 <= 0 ? 1 : -1;
+  await touches('touchStart', [[cx, cy]]);
+  for (let d = 0; d <= 100; d += 10) { await touches('touchMove', [[cx + way * d, cy]]); await sleep(20); }
+  await touches('touchEnd', []);
+  await sleep(300);
+  const dragged = await mapAt();
+  check(`a drag pans it by two steps (${pinched.left} -> ${dragged.left})`,
+        dragged.left - pinched.left === way * 64 && dragged.top === pinched.top && dragged.scale === pinched.scale &&
+        (await info(page, Info.State)) === State.MapView);
+
+  // The key help's first line, "1 In", by a tap: one step in, still on the map.
+  const width = await info(page, Info.GameWidth), css = box.w / width;
+  await touches('touchStart', [[box.l + (width - 20) * css, box.t + 10 * css]]);
+  await touches('touchEnd', []);
+  await sleep(300);
+  const helped = await mapAt();
+  check(`a tap on the key help's "1 In" zooms in (${dragged.scale} -> ${helped.scale})`,
+        helped.scale === q15(dragged.scale, 0xC000) && (await info(page, Info.State)) === State.MapView);
+  fs.writeFileSync(path.join(shots, 'phone-map.png'), await page.screenshot());
+
+  // A tap on the map itself leaves it.
+  await touches('touchStart', [[cx, cy]]);
+  await touches('touchEnd', []);
+  check('a tap leaves the map', await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 5) !== null);
+  await browser.close();
 }
 
 // ---- loading: the progress line before the first frame, and a download that fails
@@ -644,7 +709,8 @@ async function bench() {
   }
 }
 
-const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, loading, served, replay,
+const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, mapTouch, loading, served,
+                 replay,
                  bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
 try {
