@@ -1,4 +1,4 @@
-// web_bench.cpp -- timing the course view's redraw and the aiming frame in the browser, beside the native figures.
+// web_bench.cpp -- timing the course view's redraw and the aiming frame in the browser, at the handheld's size and a phone's, beside the native figures.
 #include "web/web_bench.h"
 
 #include <algorithm>
@@ -11,12 +11,16 @@
 #include "game/golf.h"
 #include "shell/session.h"
 #include "web/web_device.h"
+#include "web/web_layout.h"
 #include "web/web_page.h"
 
 namespace {
 
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
+constexpr int32_t kPhoneRoomWidth = 390;  // CSS pixels
+constexpr int32_t kPhoneRoomHeight = 632;
+constexpr int32_t kPhoneRatioTimes100 = 300;
 // Each figure is the median of kBatches batches (the best is printed too):
 // one batch can fall on a busy moment of the machine.
 constexpr int kBatches = 5;
@@ -49,13 +53,13 @@ void report(const char* what, double median, double best, const char* nativeName
   webPage::note(line);
 }
 
-}  // namespace
-
-int runWebBench(const char* dataFolder) {
+// The game set up on the first tee at width x height, its redraw and an
+// aiming frame timed; false when it could not be set up.
+bool benchAt(const char* dataFolder, int32_t width, int32_t height, const char* nativeRedraw, const char* nativeAiming) {
   WebDevice device(false);
   SessionPlan plan;
-  plan.gameWidth = kWidth;
-  plan.gameHeight = kHeight;
+  plan.gameWidth = width;
+  plan.gameHeight = height;
   plan.programFolder = dataFolder;
   plan.saveFolder = "/tmp/bench-save/";
   if (!device.loadJpegTable(std::string(dataFolder) + "golf.jpegs")) webPage::note("bench: no JPEG table");
@@ -69,28 +73,46 @@ int runWebBench(const char* dataFolder) {
   game.holeIndex = 0;
   game.startHole();
   game.render();
-  if (!game.courseView || game.courseView->frameBuffer.length < kWidth * kHeight) {
+  if (!game.courseView || game.courseView->frameBuffer.length < width * height) {
     webPage::note("bench: the course view could not be set up");
-    webPage::ended("The benchmark could not run.");
-    return 1;
+    return false;
   }
+  char name[64];
 
   // The redraw after every camera move, from a cleared column top (the whole sky written too).
   Vterrain& view = *game.courseView;
   double median = 0, best = 0;
-  timeBatches([&view] {
-    for (int32_t c = 0; c < kWidth; ++c) view.columnTop[c] = 0;
-    view.drawTerrain(view.frameBuffer, kWidth, kHeight, 0, 0, kWidth, kHeight);
+  timeBatches([&view, width, height] {
+    for (int32_t c = 0; c < width; ++c) view.columnTop[c] = 0;
+    view.drawTerrain(view.frameBuffer, width, height, 0, 0, width, height);
   }, kRedraws, &median, &best);
-  report("course-view-redraw-240x320", median, best, "nativeRedraw");
+  std::snprintf(name, sizeof name, "course-view-redraw-%dx%d", width, height);
+  report(name, median, best, nativeRedraw);
 
   // A steady aiming frame: the step and the redraw of what changed; the camera stands still.
   timeBatches([&game] {
     game.aimingStep();
     game.render();
   }, kAimingFrames, &median, &best);
-  report("aiming-frame-240x320", median, best, "nativeAiming");
+  std::snprintf(name, sizeof name, "aiming-frame-%dx%d", width, height);
+  report(name, median, best, nativeAiming);
   session.end();
+  return true;
+}
+
+}  // namespace
+
+int runWebBench(const char* dataFolder) {
+  // The handheld's size, and the size the page gives a 390 x 844 phone at 3
+  // device pixels a CSS pixel (the room above the keypad: 390 x 632).
+  WebLayout phone;
+  phone.startForHands(kPhoneRoomWidth, kPhoneRatioTimes100, 0);
+  if (!benchAt(dataFolder, kWidth, kHeight, "nativeRedraw", "nativeAiming") ||
+      !benchAt(dataFolder, phone.gameWidth(kPhoneRoomWidth), phone.gameHeight(kPhoneRoomHeight), "nativePhoneRedraw",
+               "nativePhoneAiming")) {
+    webPage::ended("The benchmark could not run.");
+    return 1;
+  }
   webPage::ended("The benchmark is done.");
   return 0;
 }

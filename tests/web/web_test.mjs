@@ -682,14 +682,16 @@ async function bench() {
   const figures = {};
   try {
     const json = JSON.parse(execFileSync(path.join(nativeDir, 'tolvane_bench'),
-      ['--benchmark_filter=^BM_(CourseViewFullRedraw/hole:1/w:240/h:320|AimingFrame)$', '--benchmark_format=json',
+      ['--benchmark_filter=^BM_(CourseViewFullRedraw/hole:1/w:240/h:320|AimingFrame|PhoneCourseViewFullRedraw|PhoneAimingFrame)$',
+       '--benchmark_format=json',
        '--benchmark_repetitions=5'],
       { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
     // The best of the repetitions, as the page gives its best batch.
     const best = {};
     for (const run of json.benchmarks.filter(b => b.run_type === 'iteration')) {
       const us = run.time_unit === 'us' ? run.real_time : run.time_unit === 'ns' ? run.real_time / 1000 : run.real_time * 1000;
-      const key = run.name.startsWith('BM_CourseViewFullRedraw') ? 'nativeRedraw' : 'nativeAiming';
+      const key = { BM_PhoneCourseViewFullRedraw: 'nativePhoneRedraw', BM_PhoneAimingFrame: 'nativePhoneAiming',
+                    BM_AimingFrame: 'nativeAiming' }[run.name.split('/')[0]] ?? 'nativeRedraw';
       best[key] = Math.min(best[key] ?? Infinity, us);
     }
     for (const [key, us] of Object.entries(best)) figures[key] = us.toFixed(2);
@@ -701,9 +703,9 @@ async function bench() {
     const page = await open(browser, '?bench' + Object.entries(figures).map(([k, v]) => `&${k}=${v}`).join('') + query);
     const notes = await until('bench', async () => {
       const n = await page.evaluate(() => tolvanePage.notes.filter(line => line.startsWith('bench ')));
-      return n.length >= 2 ? n : null;
+      return n.length >= 4 ? n : null;
     }, 120);
-    check(`the page timed the redraw and the aiming frame with ${module}`, notes !== null);
+    check(`the page timed the redraw and the aiming frame at 240 x 320 and at a phone's size with ${module}`, notes !== null);
     for (const line of notes || []) console.log('     ' + line);
     await browser.close();
   }
