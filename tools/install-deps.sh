@@ -5,8 +5,9 @@
 # test drives the game on a virtual X server with xdotool and ImageMagick);
 # with "fuzz" the compiler the fuzz targets need; with "xvfb" the virtual X
 # server, key presser and timer of bench/whole_program.sh; with "web" the
-# compiler to WebAssembly and the server of `make web-serve`; with
-# "web-test" the browser and the Node.js that drives it.
+# compiler to WebAssembly, the compressors of its copies and the Python of
+# `make web-serve`; with "web-test" the two browsers and the Node.js that
+# drives them.
 set -euo pipefail
 
 packages=(
@@ -22,10 +23,10 @@ if [[ "${1:-}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [[ "${1:-}" == web ]]; then
-  packages+=(emscripten binaryen python3)
+  packages+=(emscripten binaryen python3 gzip brotli)
 fi
 if [[ "${1:-}" == web-test ]]; then
-  packages+=(chromium)
+  packages+=(chromium firefox-esr)
   # A Node.js from elsewhere (with its own npm) serves as well as Debian's.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

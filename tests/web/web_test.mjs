@@ -1,4 +1,4 @@
-// web_test.mjs -- the browser build in Debian's chromium, headless: the menu, keys, a swing, the sound option, a save kept across a reload, the touch keypad, a desktop replay and the timings.
+// web_test.mjs -- the browser build in Debian's chromium (and firefox-esr), headless: the menu, keys, a swing, the sound option, a save kept across a reload, the touch keypad, phones' sizes, touch on the map, loading, serving, offline, a desktop replay and the timings.
 //
 //   node tests/web/web_test.mjs --web build-web --native build
 //
@@ -408,6 +408,45 @@ async function phoneSizes() {
   }
 }
 
+// ---- the same page in a second engine: Debian's firefox-esr, driven through WebDriver BiDi
+const firefoxPath = args.firefox || '/usr/bin/firefox-esr';
+async function firefox() {
+  console.log('# firefox-esr: the menu, a swing, a round resumed after a reload');
+  if (!fs.existsSync(firefoxPath)) { check(`firefox-esr at ${firefoxPath}`, false, 'not installed'); return; }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-web-profile-'));
+  profiles.push(profile);
+  const browser = await puppeteer.launch({ browser: 'firefox', executablePath: firefoxPath, headless: true,
+                                           userDataDir: profile, protocolTimeout: 60000 });
+  try {
+    const page = await open(browser);
+    check(`${await browser.version()}: the menu`, await until('menu', async () => (await info(page, Info.MenuShown)) === 1, 30) !== null);
+    await press(page, 'Enter');
+    check('Enter starts a game', await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 30) !== null);
+    await sleep(1000);
+    await press(page, 'Enter');
+    await sleep(700);
+    await press(page, 'Enter');
+    check('a swing: one stroke', await until('stroke', async () => (await info(page, Info.Strokes)) === 1, 20) !== null);
+    fs.writeFileSync(path.join(shots, 'firefox-flight.png'), await page.screenshot());
+
+    // Hole 1 holed by the bot's keys, then the page reloaded: "Resume game" plays hole 2.
+    const script = path.join(fixtures, 'hole1-firefox.txt');
+    execFileSync(path.join(nativeDir, 'hole_script'), [nativeDir, script]);
+    await page.goto(origin + '/?script=/fixtures/hole1-firefox.txt', { waitUntil: 'load' });
+    check('hole 1 holed', await until('hole 2', async () => (await info(page, Info.HoleIndex)) === 1, 60) !== null);
+    await until('saved', () => page.evaluate(() => tolvanePage.saves > 0), 20);
+    await page.goto(origin + '/', { waitUntil: 'load' });
+    await until('menu', async () => (await info(page, Info.MenuShown)) === 1, 30);
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    check('after a reload, "Resume game" plays hole 2', await until('resumed', async () =>
+      (await info(page, Info.State)) === State.Aiming && (await info(page, Info.HoleIndex)) === 1, 30) !== null);
+    fs.writeFileSync(path.join(shots, 'firefox-resumed.png'), await page.screenshot());
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---- touch on the map: a pinch zooms it by its zoom steps, a drag pans it by its pan steps, a tap leaves it
 async function mapTouch() {
   console.log('# touch on the map: pinch, drag, the key help by a tap, a tap');
@@ -712,8 +751,7 @@ async function bench() {
 }
 
 const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, mapTouch, loading, served,
-                 replay,
-                 bench };
+                 firefox, replay, bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
 try {
   for (const name of only) {
