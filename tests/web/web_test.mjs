@@ -509,6 +509,16 @@ async function mapTouch() {
   await touches('touchStart', [[cx, cy]]);
   await touches('touchEnd', []);
   check('a tap leaves the map', await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 5) !== null);
+
+  // The keypad's "Full" button: fullscreen, and out again.
+  const full = await page.evaluate(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();
+                                           return [r.left + r.width / 2, r.top + r.height / 2]; });
+  await page.touchscreen.tap(...full);
+  check('"Full" makes the page fullscreen',
+        await until('fullscreen', () => page.evaluate(() => document.fullscreenElement !== null), 5) !== null);
+  await page.touchscreen.tap(...full);
+  check('and again leaves fullscreen',
+        await until('not fullscreen', () => page.evaluate(() => document.fullscreenElement === null), 5) !== null);
   await browser.close();
 }
 
