@@ -65,7 +65,8 @@ if(TOLVANE_WEB_SIMD)
   if(NOT TOLVANE_BROTLI)
     set(TOLVANE_BROTLI "")
   endif()
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/files.js
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web-site.stamp
+    BYPRODUCTS ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/files.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}/src/web
             -DICONS=${TOLVANE_WEB_ICONS_DIR} -DGZIP=${TOLVANE_GZIP} -DBROTLI=${TOLVANE_BROTLI}
             -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
@@ -73,7 +74,7 @@ if(TOLVANE_WEB_SIMD)
             ${CMAKE_SOURCE_DIR}/src/web/service_worker.js ${CMAKE_SOURCE_DIR}/src/web/manifest.webmanifest
             ${TOLVANE_WEB_ICONS_DIR}/icon-192.png
     COMMENT "The page's manifest, icons, service worker and compressed copies")
-  add_custom_target(tolvane_web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/files.js)
+  add_custom_target(tolvane_web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/web-site.stamp)
 endif()
 
 file(STRINGS ${TOLVANE_WEB_DATA_LIST} TOLVANE_WEB_DATA_FILES)
