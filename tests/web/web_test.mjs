@@ -441,6 +441,7 @@ async function firefox() {
     await press(page, 'Enter');
     check('after a reload, "Resume game" plays hole 2', await until('resumed', async () =>
       (await info(page, Info.State)) === State.Aiming && (await info(page, Info.HoleIndex)) === 1, 30) !== null);
+    check("the tee of hole 2 on Firefox's screen, with the HUD", teeShown(await shotUntil(page, teeShown, 20)));
     fs.writeFileSync(path.join(shots, 'firefox-resumed.png'), await page.screenshot());
   } finally {
     await browser.close();
