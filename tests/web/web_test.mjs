@@ -602,7 +602,8 @@ async function served() {
   const site = fs.mkdtempSync(path.join(fixtures, 'site-'));
   for (const name of fs.readdirSync(webDir)) {
     const file = path.join(webDir, name);
-    if (fs.statSync(file).isFile()) fs.copyFileSync(file, path.join(site, name));
+    // With their times: the server sends a copy only if it is not older than its file.
+    if (fs.statSync(file).isFile()) fs.cpSync(file, path.join(site, name), { preserveTimestamps: true });
   }
   fs.writeFileSync(path.join(fixtures, 'outside.txt'), 'not the build');
   fs.symlinkSync(path.join(fixtures, 'outside.txt'), path.join(site, 'link.txt'));

@@ -80,8 +80,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         wanted = accepted(self.headers.get("Accept-Encoding"))
         for coding, suffix in ENCODINGS:
             copy = self.regular_file(path + suffix) if coding in wanted else None
-            # A copy older than its file is of an earlier build.
-            if copy is not None and copy.st_mtime >= info.st_mtime:
+            # A copy older than its file is of an earlier build (gzip and
+            # brotli give a copy its file's time, to the second).
+            if copy is not None and int(copy.st_mtime) >= int(info.st_mtime):
                 encoding, sent, sent_info = coding, path + suffix, copy
                 break
         tag = '"%x-%x-%s"' % (int(info.st_mtime_ns), info.st_size, encoding or "identity")
