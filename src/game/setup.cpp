@@ -38,6 +38,7 @@ void Golf::setup() {
     if (flags & kFlagSoundOff) soundOff = 1;
     golferBaseFrame = (flags & kFlagFemale) ? kFemaleBaseFrame : kMaleBaseFrame;
   }
+  loadHistory();
 
   // The smallest screens get the small font, anything 320 pixels on a side the large one.
   Ref<Vfont> font = make<Vfont>();
@@ -73,6 +74,7 @@ void Golf::setup() {
   cardStrokes = scorecard->addTextLineWithNumber(String::literal("Strokes: "), 3);
   cardRound = scorecard->addTextLine(String::literal("Round: +000"));
   cardScore = scorecard->addTextLineWithNumber(String::literal("Score: "), 4);
+  buildRoundPanels();
 
   buildHud(smallFont);
 
