@@ -350,7 +350,7 @@ TEST_F(RoundsKept, TheRecordsScreenListsTheBestsAndPagesByKeysAndTaps) {
 
   // The menu item opens the screen, its top at 0; a key pages down, a tap
   // high up pages back, a tap in the middle closes it.
-  Vtext* records = nullptr;
+  Ref<Vtext> records;  // held: the screen drops it when it closes
   int32_t phase = 0;
   int32_t pagedDownTo = 0;
   g.gameMenu->selectByTag('C');
