@@ -313,6 +313,8 @@ class Golf : public Viewport {
   // Centres a panel in the band from the title picture's bottom edge to a
   // little above the screen's bottom (setup.cpp); nothing without a title.
   void centreBelowTitle(Vsprite* panel);
+  // The menu centred below the title picture, which a short screen raises to make room.
+  void placeMenuBelowTitle();
   // The HUD (hud.cpp): built at set-up; the distance readout of every aim.
   void buildHud(bool smallFont);
   void showDistance(Fixed distance);

@@ -3,6 +3,7 @@
 #include "game/course_tables.h"
 #include "game/golf.h"
 #include "runtime/device.h"
+#include "runtime/integers.h"
 
 #include <initializer_list>
 
@@ -103,6 +104,20 @@ void Golf::centreBelowTitle(Vsprite* panel) {
   if (titleSprite) panel->centreIn(0, titleSprite->bottom, width, height - kMenuBottomMargin);
 }
 
+void Golf::placeMenuBelowTitle() {
+  if (!titleSprite) return;
+  // On a short screen (320 x 240) the eight items need more than the band
+  // under the title: the title goes up as far as they need, never past the
+  // screen's top (its bounds are those of the last frame).
+  int32_t y = titleSprite->getY() >> kFixedShift;
+  int32_t above = y - titleSprite->top;
+  int32_t below = titleSprite->bottom - y;
+  int32_t roomy = height - kMenuBottomMargin - gameMenu->getHeight() - below;
+  int32_t raised = maxOf(minOf(y, roomy), above);
+  titleSprite->setPosition(width / 2, raised);
+  gameMenu->centreIn(0, raised + below, width, height - kMenuBottomMargin);
+}
+
 void Golf::menuStep() {
   if (!gameMenu->hasParent()) {
     if (!courseView) {
@@ -124,7 +139,7 @@ void Golf::menuStep() {
       playSound(String::literal("music"));
     }
     addCentred(gameMenu);
-    centreBelowTitle(gameMenu.get());
+    placeMenuBelowTitle();
   }
   int32_t command = menuKey(gameMenu, nextKey());
   runMenuCommand(command);
