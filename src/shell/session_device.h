@@ -31,7 +31,8 @@ class SessionDevice : public Device {
   bool renameFile(const std::string& path, const std::string& newPath) override {
     return platform_.renameFile(path, newPath);
   }
-  int32_t currentDay() override { return platform_.currentDay(); }
+  // Replaying, the day the recording started on.
+  int32_t currentDay() override { return player_ ? player_->start().day : platform_.currentDay(); }
   bool isPocketPC() override;
   // Replaying, the game's Exit ends nothing by itself: the recording's stop
   // comes where the recorded game found itself ended.
