@@ -1,4 +1,4 @@
-// game_menu.cpp -- the game menu: its items and commands (new game, resume, sound, golfer, help, about, exit) and the help viewer.
+// game_menu.cpp -- the game menu: its items and commands (new game, resume, sound, golfer, help, about, records, exit) and the help viewer.
 #include "game/golf.h"
 #include "runtime/device.h"
 
