@@ -108,10 +108,11 @@ void Golf::placeMenuBelowTitle() {
   if (!titleSprite) return;
   // On a short screen (320 x 240) the eight items need more than the band
   // under the title: the title goes up as far as they need, never past the
-  // screen's top (its bounds are those of the last frame).
+  // screen's top. Its extent from its anchor, at its scale of 1, holds
+  // before it is laid out again (a resize has just moved it).
   int32_t y = titleSprite->getY() >> kFixedShift;
-  int32_t above = y - titleSprite->top;
-  int32_t below = titleSprite->bottom - y;
+  int32_t above = titleSprite->anchorY;
+  int32_t below = titleSprite->getHeight() - titleSprite->anchorY;
   int32_t roomy = height - kMenuBottomMargin - gameMenu->getHeight() - below;
   int32_t raised = maxOf(minOf(y, roomy), above);
   titleSprite->setPosition(width / 2, raised);
