@@ -199,8 +199,8 @@ TEST(RoundHistory, TheFileReadsBackAndAnyDamageIsRefusedWithNothingChanged) {
 class RoundsKept : public WatchedGame {
  protected:
   std::string historyPath() { return saveFolder + "/tolvane-history"; }
-  // Holes 1-17 played in fours, then hole 18 in five: the round's card follows its scorecard.
-  void playRoundToItsCard(Golf& g) {
+  // Holes 1-17 played in fours, then hole 18 (in five): the round's card follows its scorecard.
+  void playRoundToItsCard(Golf& g, int32_t lastHole = 5) {
     g.roundStrokes = 0;
     for (int32_t hole = 0; hole < kRoundHoles - 1; ++hole) {
       g.holeIndex = hole;
@@ -209,7 +209,7 @@ class RoundsKept : public WatchedGame {
       g.scorecard->removeFromParent();
     }
     g.holeIndex = kRoundHoles - 1;
-    g.strokes = 5;
+    g.strokes = lastHole;
     g.finishHole();
     press(kKeyBack);
     runUntil([&] { return g.roundCard->hasParent(); });
@@ -251,6 +251,12 @@ TEST_F(RoundsKept, RecordsAreKeptAcrossStartsAndTheCardSaysBestHere) {
   startGame("records-kept-4");
   EXPECT_EQ(game->history.bestRound.strokes, 73);
   EXPECT_EQ(game->history.roundCount, 1);
+  // A round one better is the best round, and its card says so.
+  playRoundToItsCard(*game, 4);
+  ASSERT_TRUE(game->roundCard->getFirstChild());
+  EXPECT_EQ(shown(*static_cast<Vtext*>(game->roundCard->getFirstChild().get())), "Best round");
+  EXPECT_EQ(game->history.bestRound.strokes, 72);
+  EXPECT_EQ(game->history.roundCount, 2);
 }
 
 TEST_F(RoundsKept, ADamagedHistoryIsKeptAsideWithALineAndANewOneStarted) {
