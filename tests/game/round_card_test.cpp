@@ -283,6 +283,17 @@ TEST_F(RoundsKept, ADamagedHistoryIsKeptAsideWithALineAndANewOneStarted) {
     EXPECT_EQ(fresh.bestHole[2].strokes, 6);
     TearDown();
   }
+  // With every name aside taken, the damaged file stays where it is and is never written over.
+  for (int n = 3; n <= 9; ++n) writeBytes(saveFolder + "/tolvane-history.damaged-" + std::to_string(n), {1});
+  writeBytes(historyPath(), noise);
+  ::testing::internal::CaptureStdout();
+  startGame("damaged-no-room");
+  std::string line = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(line.find("could not be kept aside"), std::string::npos) << line;
+  game->holeIndex = 2;
+  game->strokes = 6;
+  game->finishHole();
+  EXPECT_EQ(fileBytes(historyPath()), noise);
 }
 
 // The texts of a panel's children, with their bounds.
