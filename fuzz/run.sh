@@ -7,7 +7,8 @@
 # build-fuzz 600 saved_game). Seeds are the data files of the fuzz build
 # itself (the image libraries, the three fonts, the wind arrow, the courses,
 # a drawing of many scattered edges, the help text), a replay file its replay_seed tool writes, saved games
-# written here byte by byte, and the scripts in fuzz/seeds/script/. Inputs
+# written here byte by byte, the scripts in fuzz/seeds/script/ and the round
+# histories in fuzz/seeds/history/. Inputs
 # that once crashed a reader are kept in fuzz/regressions/TARGET/ and run
 # first, every time. Inputs that widen coverage accumulate in
 # BUILD_DIR/fuzz-corpus/; a crashing input is written to BUILD_DIR/fuzz-findings/.
@@ -18,7 +19,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay jpeg_table)
+[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game history script replay jpeg_table)
 
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
@@ -26,6 +27,7 @@ declare -A seeds=(
   [vswf]="arrow test_course holes_1-3 many_edges"
   [help_text]="help.txt"
   [saved_game]=""
+  [history]=""
   [script]=""
   [replay]="seed.tvr"
   [jpeg_table]="golf.jpegs"
@@ -45,6 +47,10 @@ for target in "${targets[@]}"; do
       printf '\x05\x00\x16\x00\x03\x00' > "$corpus/seed-hole6"
       printf '\x11\x00\xff\xff\xff\xff' > "$corpus/seed-high"
       printf '\x05\x00\x16' > "$corpus/seed-short"
+      ;;
+    history)
+      # Histories of one and of three rounds the round bot played, as the game wrote them.
+      cp "$here"/seeds/history/* "$corpus/"
       ;;
     script)
       cp "$here"/seeds/script/*.txt "$corpus/"

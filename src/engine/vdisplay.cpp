@@ -18,6 +18,32 @@ bool Vdisplay::readFile(Ref<String> name, ByteArray into) {
   return got == into.length;
 }
 
+int32_t Vdisplay::readFileUpTo(Ref<String> name, ByteArray into) {
+  char path[kMaxPath];
+  if (!dataFilePath(device().saveFolder(), *name, path)) return -1;
+  Ref<InputStream> stream = InputStream::openPath(path);
+  if (!stream) return -1;
+  int32_t got = 0;
+  while (got < into.length) {
+    int n = stream->read(into, got, into.length - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  stream->close();
+  return got;
+}
+
+bool Vdisplay::renameFile(Ref<String> name, Ref<String> newName) {
+  char path[kMaxPath];
+  char newPath[kMaxPath];
+  if (!dataFilePath(device().saveFolder(), *name, path) || !dataFilePath(device().saveFolder(), *newName, newPath)) {
+    return false;
+  }
+  return device().renameFile(path, newPath);
+}
+
+int32_t Vdisplay::currentDay() { return device().currentDay(); }
+
 // The device replaces the file whole (the save must never be torn), making
 // the save folder when it is missing.
 bool Vdisplay::writeFile(Ref<String> name, ByteArray data) {

@@ -14,6 +14,15 @@ class Vdisplay : public Object {
   // Reads into.length bytes of the named file of the save folder; true only
   // when all of them were there. A missing file leaves `into` untouched.
   bool readFile(Ref<String> name, ByteArray into);
+  // Reads at most into.length bytes of the named file of the save folder
+  // (a regular file only): how many it read, or -1 when it could not be
+  // opened. A file longer than into fills it whole.
+  int32_t readFileUpTo(Ref<String> name, ByteArray into);
+  // Renames the named file of the save folder to newName unless a file of
+  // that name is there already; false when nothing was renamed.
+  bool renameFile(Ref<String> name, Ref<String> newName);
+  // Today as days since 1 January 1970, or -1 without a calendar.
+  int32_t currentDay();
   // Replaces the named file of the save folder with data, atomically: a
   // failed write leaves the old file as it was. False when it cannot write.
   bool writeFile(Ref<String> name, ByteArray data);

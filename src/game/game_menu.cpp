@@ -1,4 +1,4 @@
-// game_menu.cpp -- the game menu: its items and commands (new game, resume, sound, golfer, help, about, exit) and the help viewer.
+// game_menu.cpp -- the game menu: its items and commands (new game, resume, sound, golfer, help, about, records, exit) and the help viewer.
 #include "game/golf.h"
 #include "runtime/device.h"
 
@@ -19,6 +19,8 @@ void Golf::fillGameMenu(Ref<Vmenu> menu) {
   labelGolferItem();
   menu->addItem(String::literal("Help"));
   menu->addItem(String::literal("About"));
+  // "Resume game" has the key R.
+  menu->addItem(String::literal("Records"), 'C');
   menu->addItem(String::literal("Exit"));
 }
 
@@ -65,6 +67,9 @@ void Golf::runMenuCommand(int32_t command) {
       break;
     case 'A':
       showAbout();
+      break;
+    case 'C':
+      showRecords();
       break;
     case 'E':
     case kKeyBack:

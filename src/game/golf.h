@@ -19,6 +19,7 @@
 #include "game/aim_line.h"
 #include "game/golf_images.h"
 #include "game/kept_sprite.h"
+#include "game/round_history.h"
 #include "runtime/arrays.h"
 #include "runtime/fixed.h"
 #include "runtime/keys.h"
@@ -54,8 +55,9 @@ const char* gameStateName(int32_t state);
 // (hole_start.cpp), aiming (aiming.cpp), the power meter, swing and launch
 // (swing.cpp), the wind (wind.cpp), the HUD (hud.cpp), the ball in play
 // (ball_flight.cpp), scoring and the scorecard (scoring.cpp), the overhead
-// map (map_view.cpp), the saved game (saved_game.cpp) and the sound cues
-// (sound_cues.cpp).
+// map (map_view.cpp), the saved game (saved_game.cpp), the sound cues
+// (sound_cues.cpp), the rounds kept and the round's card (round_card.cpp)
+// and the Records screen (records_screen.cpp).
 class Golf : public Viewport {
  public:
   static constexpr int32_t kFramePeriodMs = 16;
@@ -146,6 +148,16 @@ class Golf : public Viewport {
   virtual void chooseClubFromList();
   // Hands the key and the last stylus tap to the menu; its answer.
   virtual int32_t menuKey(Ref<Vmenu> menu, int32_t code);
+  // The rounds kept (round_card.cpp): the history file read at set-up (a
+  // damaged one kept aside) and written; the hole just holed taken into the
+  // round, the records and the file, before finishHole moves on.
+  void loadHistory();
+  bool saveHistory();
+  void buildRoundPanels();
+  void keepFinishedHole();
+  // The Records screen (records_screen.cpp): holds the game thread, like the
+  // help, until a key closes it or the screen is resized.
+  void showRecords();
   // Set-up and screens (setup.cpp).
   virtual void menuStep();
   virtual void setup();
@@ -261,8 +273,27 @@ class Golf : public Viewport {
   Ref<Vswf> arrowLoader;
   Kept<AimLine> aimLine{&keptSprites};  // on the interactive map: the aim, as far as the club carries
 
+  // The rounds kept (round_card.cpp): the history file's contents, read at
+  // set-up and written after every hole; the hole in play's shots so far.
+  RoundHistory history;
+  HoleTally holeTally;
+  // "Best here: " and the best score on the hole before this one, the
+  // scorecard's last line while there is one.
+  Kept<Vtext> cardBest{&keptSprites};
+  int32_t scorecardHeight = 0;  // the card's height without that line
+  // The whole round's card, made when the round ends; shown after the last
+  // hole's scorecard while roundCardDue.
+  Kept<Vsprite> roundCard{&keptSprites};
+  bool roundCardDue = false;
+  // A damaged history that could not be kept aside is never written over.
+  bool historyBlocked = false;
+
  private:
   void titleStep();
+  // The whole round's card (round_card.cpp) from the newest round kept, with
+  // "Best round" when bestRound.
+  void buildRoundCard(bool bestRound);
+  void showRoundCard();
   // The steps of StateBallInPlay, StateBallOnMap and StateWaterDrop (ball_flight.cpp).
   void ballInPlayStep();
   void ballOnMapStep();
@@ -287,6 +318,8 @@ class Golf : public Viewport {
   // Centres a panel in the band from the title picture's bottom edge to a
   // little above the screen's bottom (setup.cpp); nothing without a title.
   void centreBelowTitle(Vsprite* panel);
+  // The menu centred below the title picture, which a short screen raises to make room.
+  void placeMenuBelowTitle();
   // The HUD (hud.cpp): built at set-up; the distance readout of every aim.
   void buildHud(bool smallFont);
   void showDistance(Fixed distance);

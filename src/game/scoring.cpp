@@ -52,6 +52,7 @@ void Golf::finishHole() {
   int32_t parSoFar = 0;
   for (int32_t h = 0; h <= holeIndex; ++h) parSoFar += holePar(h);
   cardRound->setText(againstPar(make<StringBuffer>(*String::literal("Round: ")), roundStrokes - parSoFar));
+  keepFinishedHole();
 
   addCentred(scorecard);
   render();
@@ -74,7 +75,15 @@ bool Golf::pollContinueKey() {
 
 bool Golf::scorecardStep() {
   if (!pollContinueKey()) return false;
+  if (scorecard->hasParent() && roundCardDue) {
+    // After the last hole's card, the whole round's.
+    scorecard->removeFromParent();
+    roundCardDue = false;
+    showRoundCard();
+    return false;
+  }
   scorecard->removeFromParent();
+  if (roundCard) roundCard->removeFromParent();
   if (mapView) mapView->removeFromParent();
   if (holeIndex == 0) {
     // The round is over: back to the title and the menu.

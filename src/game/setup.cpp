@@ -3,6 +3,7 @@
 #include "game/course_tables.h"
 #include "game/golf.h"
 #include "runtime/device.h"
+#include "runtime/integers.h"
 
 #include <initializer_list>
 
@@ -38,6 +39,7 @@ void Golf::setup() {
     if (flags & kFlagSoundOff) soundOff = 1;
     golferBaseFrame = (flags & kFlagFemale) ? kFemaleBaseFrame : kMaleBaseFrame;
   }
+  loadHistory();
 
   // The smallest screens get the small font, anything 320 pixels on a side the large one.
   Ref<Vfont> font = make<Vfont>();
@@ -73,6 +75,7 @@ void Golf::setup() {
   cardStrokes = scorecard->addTextLineWithNumber(String::literal("Strokes: "), 3);
   cardRound = scorecard->addTextLine(String::literal("Round: +000"));
   cardScore = scorecard->addTextLineWithNumber(String::literal("Score: "), 4);
+  buildRoundPanels();
 
   buildHud(smallFont);
 
@@ -101,6 +104,21 @@ void Golf::centreBelowTitle(Vsprite* panel) {
   if (titleSprite) panel->centreIn(0, titleSprite->bottom, width, height - kMenuBottomMargin);
 }
 
+void Golf::placeMenuBelowTitle() {
+  if (!titleSprite) return;
+  // On a short screen (320 x 240) the eight items need more than the band
+  // under the title: the title goes up as far as they need, never past the
+  // screen's top. Its extent from its anchor, at its scale of 1, holds
+  // before it is laid out again (a resize has just moved it).
+  int32_t y = titleSprite->getY() >> kFixedShift;
+  int32_t above = titleSprite->anchorY;
+  int32_t below = titleSprite->getHeight() - titleSprite->anchorY;
+  int32_t roomy = height - kMenuBottomMargin - gameMenu->getHeight() - below;
+  int32_t raised = maxOf(minOf(y, roomy), above);
+  titleSprite->setPosition(width / 2, raised);
+  gameMenu->centreIn(0, raised + below, width, height - kMenuBottomMargin);
+}
+
 void Golf::menuStep() {
   if (!gameMenu->hasParent()) {
     if (!courseView) {
@@ -122,7 +140,7 @@ void Golf::menuStep() {
       playSound(String::literal("music"));
     }
     addCentred(gameMenu);
-    centreBelowTitle(gameMenu.get());
+    placeMenuBelowTitle();
   }
   int32_t command = menuKey(gameMenu, nextKey());
   runMenuCommand(command);

@@ -117,6 +117,9 @@ void Golf::strikeBall() {
   ballBody->wind->z = -fixedMul(fixedCos(windAngle), s);
 
   restSteps = 0;
+  Fixed lieX = ballSprite->getWorldX();
+  Fixed lieZ = ballSprite->getWorldZ();
+  holeTally.strike(holePar(holeIndex), strokes, course ? course->surfaceAt(lieX, lieZ) : 0, lieX, lieZ);
   strokes += 1;
   int32_t d = clubNominalDistance(clubIndex) * power / 200;
   int32_t theta = clubLaunchAngle(clubIndex);

@@ -37,6 +37,21 @@ class Device {
   // thread. The quiet device has no disk and writes nothing.
   virtual bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) = 0;
 
+  // Renames the file at path to newPath (both in the save folder) unless
+  // something already lies at newPath; a link at path is renamed itself,
+  // never followed. False when nothing was renamed. Called on the game
+  // thread. The quiet device has no disk and renames nothing.
+  virtual bool renameFile(const std::string& path, const std::string& newPath) {
+    (void)path;
+    (void)newPath;
+    return false;
+  }
+
+  // Today in the player's time zone, as days since 1 January 1970; -1 when
+  // the device keeps no calendar (the quiet device). Called on the game
+  // thread when a hole ends.
+  virtual int32_t currentDay() { return -1; }
+
   // Ends the program in order, with status 0 (the menu's Exit). Called on
   // the game thread; it returns, and the game loop soon finds itself stopped.
   // The quiet device has nothing to end.

@@ -36,3 +36,7 @@ void HeadlessDevice::exitProgram() {
 bool HeadlessDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
   return writeDeviceFile(path, bytes, length);
 }
+
+bool HeadlessDevice::renameFile(const std::string& path, const std::string& newPath) {
+  return renameWithoutReplacing(path, newPath);
+}

@@ -26,6 +26,11 @@ class HeadlessDevice : public Device {
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
+  bool renameFile(const std::string& path, const std::string& newPath) override;
+  // The calendar stands still on kHeadlessDay, so that a run gives the same
+  // screens on any day.
+  int32_t currentDay() override { return kHeadlessDay; }
+  static constexpr int32_t kHeadlessDay = 20605;  // 1 June 2026
   bool isPocketPC() override { return pocketPC_; }
   void exitProgram() override;
 

@@ -29,6 +29,8 @@ constexpr uint64_t kHeldMask = (uint64_t{1} << 58) - 1;
 // Start record flags.
 constexpr uint8_t kFlagPocketPC = 1;
 constexpr uint8_t kFlagSavedGame = 2;
+constexpr uint8_t kFlagHistory = 4;
+constexpr uint8_t kFlagDay = 8;
 constexpr int kVarint32Bytes = 5;
 constexpr int kVarint64Bytes = 10;
 
@@ -86,7 +88,7 @@ std::string parseStart(const uint8_t* p, size_t end, ReplayStart* start) {
     return "the start record's game size is not one from 128 to 16384 pixels a side";
   if (pos >= end) return "the start record ends early";
   uint8_t flags = p[pos++];
-  if (flags & ~(kFlagPocketPC | kFlagSavedGame)) return "the start record has unknown flags";
+  if (flags & ~(kFlagPocketPC | kFlagSavedGame | kFlagHistory | kFlagDay)) return "the start record has unknown flags";
   start->pocketPC = flags & kFlagPocketPC;
   start->hasSavedGame = flags & kFlagSavedGame;
   uint64_t n = 0;
@@ -99,6 +101,15 @@ std::string parseStart(const uint8_t* p, size_t end, ReplayStart* start) {
   if (!start->hasSavedGame && n != 0) return "the start record has saved-game bytes but no saved game";
   start->savedGame.assign(p + pos, p + pos + n);
   pos += n;
+  start->hasHistory = flags & kFlagHistory;
+  if (start->hasHistory) {
+    if (!getVarint(p, end, &pos, kVarint32Bytes, &n) || n > kMaxRecordedHistoryBytes || n > end - pos)
+      return "the start record's round history is longer than 16384 bytes or cut short";
+    start->history.assign(p + pos, p + pos + n);
+    pos += n;
+  }
+  if ((flags & kFlagDay) && (!getSigned(p, end, &pos, &start->day) || start->day < -1))
+    return "the start record's day is cut short or before 1970";
   if (pos != end) return "the start record has bytes after its end";
   return "";
 }
@@ -267,13 +278,20 @@ std::vector<uint8_t> replayHeader(const ReplayStart& start) {
   std::vector<uint8_t> record;
   putVarint(static_cast<uint32_t>(start.gameWidth), &record);
   putVarint(static_cast<uint32_t>(start.gameHeight), &record);
-  record.push_back(static_cast<uint8_t>((start.pocketPC ? kFlagPocketPC : 0) | (start.hasSavedGame ? kFlagSavedGame : 0)));
+  record.push_back(static_cast<uint8_t>((start.pocketPC ? kFlagPocketPC : 0) | (start.hasSavedGame ? kFlagSavedGame : 0) |
+                                        (start.hasHistory ? kFlagHistory : 0) | kFlagDay));
   size_t versionBytes = std::min(start.version.size(), static_cast<size_t>(kMaxVersionBytes));
   putVarint(versionBytes, &record);
   record.insert(record.end(), start.version.begin(), start.version.begin() + versionBytes);
   size_t savedBytes = start.hasSavedGame ? std::min(start.savedGame.size(), static_cast<size_t>(kMaxSavedGameBytes)) : 0;
   putVarint(savedBytes, &record);
   record.insert(record.end(), start.savedGame.begin(), start.savedGame.begin() + savedBytes);
+  if (start.hasHistory) {
+    size_t historyBytes = std::min(start.history.size(), static_cast<size_t>(kMaxRecordedHistoryBytes));
+    putVarint(historyBytes, &record);
+    record.insert(record.end(), start.history.begin(), start.history.begin() + historyBytes);
+  }
+  putVarint(zigzag(start.day < -1 ? -1 : start.day), &record);
   appendChunk(record.data(), record.size(), &out);
   return out;
 }

@@ -34,6 +34,10 @@ constexpr int32_t kMaxVersionBytes = 64;
 constexpr int32_t kMaxReplaySide = 16384;
 // The game's saved-game file in the save folder.
 constexpr const char* kSavedGameName = "tolvane";
+// The rounds kept beside it, which the scorecard's "Best here" and the
+// Records screen show; kept up to this much (the game's own is under 9 KB).
+constexpr const char* kHistoryName = "tolvane-history";
+constexpr int32_t kMaxRecordedHistoryBytes = 16384;
 
 struct ReplayStart {
   int32_t gameWidth = 0;   // the size the game was given at start-up
@@ -42,6 +46,12 @@ struct ReplayStart {
   std::string version;     // the program that recorded it
   bool hasSavedGame = false;
   std::vector<uint8_t> savedGame;  // the saved-game file as it was at the start
+  // Recordings since the rounds were kept: the history file as it was at
+  // the start, and the day the game's calendar gave (-1: none). Older ones
+  // have neither.
+  bool hasHistory = false;
+  std::vector<uint8_t> history;
+  int32_t day = -1;
 };
 
 enum class TakeKind : uint8_t { Clock, Key, Held, Size, Sound, Stop };

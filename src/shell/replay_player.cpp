@@ -100,12 +100,18 @@ bool ReplaySaveFolder::make(const ReplayStart& start, std::string* error) {
     return false;
   }
   path_ = pattern + "/";
-  if (!start.hasSavedGame) return true;
-  std::string file = path_ + kSavedGameName;
   std::string why;
-  if (writeFileAtomically(file, start.savedGame.data(), start.savedGame.size(), false, &why)) return true;
-  *error = "cannot write the recorded saved game: " + why;
-  return false;
+  if (start.hasSavedGame &&
+      !writeFileAtomically(path_ + kSavedGameName, start.savedGame.data(), start.savedGame.size(), false, &why)) {
+    *error = "cannot write the recorded saved game: " + why;
+    return false;
+  }
+  if (start.hasHistory &&
+      !writeFileAtomically(path_ + kHistoryName, start.history.data(), start.history.size(), false, &why)) {
+    *error = "cannot write the recorded round history: " + why;
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<ReplayPlayer> openReplay(const std::string& path, std::string* error) {

@@ -9,6 +9,22 @@ namespace {
 // A chunk is written before its takes would pass this many bytes.
 constexpr size_t kChunkRoom = kMaxChunkBytes - 64;
 
+// The whole file (up to limit bytes) of the save folder: false when there
+// is none, or it cannot be read through, which the game could not either.
+bool readSaveFile(const std::string& folder, const char* name, size_t limit, std::vector<uint8_t>* bytes) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  std::FILE* in = openRegularFile(path);
+  if (!in) return false;
+  bytes->resize(limit);
+  size_t n = std::fread(bytes->data(), 1, limit, in);
+  bool read = !std::ferror(in);
+  std::fclose(in);
+  bytes->resize(read ? n : 0);
+  return read;
+}
+
 }  // namespace
 
 ReplayStart sessionStart(int32_t gameWidth, int32_t gameHeight, bool pocketPC, const std::string& saveFolder) {
@@ -17,19 +33,8 @@ ReplayStart sessionStart(int32_t gameWidth, int32_t gameHeight, bool pocketPC, c
   start.gameHeight = gameHeight;
   start.pocketPC = pocketPC;
   start.version = TOLVANE_VERSION;
-  std::string path = saveFolder;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += kSavedGameName;
-  if (std::FILE* in = openRegularFile(path)) {
-    uint8_t bytes[kMaxSavedGameBytes];
-    size_t n = std::fread(bytes, 1, sizeof bytes, in);
-    // A file that cannot be read through is one the game could not read either.
-    if (!std::ferror(in)) {
-      start.hasSavedGame = true;
-      start.savedGame.assign(bytes, bytes + n);
-    }
-    std::fclose(in);
-  }
+  start.hasSavedGame = readSaveFile(saveFolder, kSavedGameName, kMaxSavedGameBytes, &start.savedGame);
+  start.hasHistory = readSaveFile(saveFolder, kHistoryName, kMaxRecordedHistoryBytes, &start.history);
   return start;
 }
 

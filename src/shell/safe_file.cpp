@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -182,4 +183,21 @@ bool writeDeviceFile(const std::string& path, const uint8_t* bytes, int32_t leng
   if (length < 0) why = "a negative length for " + path;
   std::fprintf(stderr, "tolvane: %s; the game plays on without saving\n", why.c_str());
   return false;
+}
+
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+int32_t localDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) return -1;
+  // Days since 1970 of the local calendar date: the local time read as if it were UTC.
+  std::tm asUtc = local;
+  std::time_t days = timegm(&asUtc);
+  if (days == static_cast<std::time_t>(-1) || days < 0) return -1;
+  return static_cast<int32_t>(days / 86400);
 }

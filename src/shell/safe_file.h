@@ -39,3 +39,12 @@ void ignoreFileSizeSignal();
 // The devices' file writing (Device::writeFile): the file replaced
 // atomically, its folder made if missing, one line on stderr when it fails.
 bool writeDeviceFile(const std::string& path, const uint8_t* bytes, int32_t length);
+
+// The devices' renaming (Device::renameFile): from to to, unless something
+// already lies at to (a link at from is renamed, not followed). False, with
+// nothing renamed, otherwise.
+bool renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Today on the machine's calendar in its time zone, as days since
+// 1 January 1970 (Device::currentDay); -1 when the clock cannot say.
+int32_t localDay();

@@ -34,3 +34,9 @@ void SdlDevice::exitProgram() {
 bool SdlDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t length) {
   return writeDeviceFile(path, bytes, length);
 }
+
+bool SdlDevice::renameFile(const std::string& path, const std::string& newPath) {
+  return renameWithoutReplacing(path, newPath);
+}
+
+int32_t SdlDevice::currentDay() { return localDay(); }

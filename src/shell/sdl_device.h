@@ -29,6 +29,8 @@ class SdlDevice : public Device {
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
+  bool renameFile(const std::string& path, const std::string& newPath) override;
+  int32_t currentDay() override;
   bool isPocketPC() override { return pocketPC_; }
   // Posts SDL_QUIT: the window thread then stops the game and exits with 0.
   void exitProgram() override;

@@ -50,8 +50,11 @@ Session::Session(Device& platform, const SessionPlan& plan, ReplayPace pace) : p
   } else {
     installDevice(&platform);
   }
-  if (plan.recorder)
-    plan.recorder->begin(sessionStart(plan.gameWidth, plan.gameHeight, plan.pocketPC, platform.saveFolder()));
+  if (plan.recorder) {
+    ReplayStart start = sessionStart(plan.gameWidth, plan.gameHeight, plan.pocketPC, platform.saveFolder());
+    start.day = platform.currentDay();
+    plan.recorder->begin(start);
+  }
   Ref<SessionGolf> game = make<SessionGolf>();
   game->record(plan.recorder);
   game->replay(plan.player);

@@ -28,6 +28,11 @@ class SessionDevice : public Device {
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
+  bool renameFile(const std::string& path, const std::string& newPath) override {
+    return platform_.renameFile(path, newPath);
+  }
+  // Replaying, the day the recording started on.
+  int32_t currentDay() override { return player_ ? player_->start().day : platform_.currentDay(); }
   bool isPocketPC() override;
   // Replaying, the game's Exit ends nothing by itself: the recording's stop
   // comes where the recorded game found itself ended.

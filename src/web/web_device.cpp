@@ -45,6 +45,14 @@ bool WebDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t
   return true;
 }
 
+bool WebDevice::renameFile(const std::string& path, const std::string& newPath) {
+  if (!renameWithoutReplacing(path, newPath)) return false;
+  webPage::persistSaves();
+  return true;
+}
+
+int32_t WebDevice::currentDay() { return localDay(); }
+
 void WebDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!frameSource_) return;
   FrameView frame = frameSource_();

@@ -42,7 +42,7 @@ class GameMenu : public GameOnHole {
   QuietDiskDevice disk_;
 };
 
-TEST_F(GameMenu, ItemsInOrderTaggedByTheirFirstCharacter) {
+TEST_F(GameMenu, ItemsInOrderTaggedByTheirFirstCharacterButRecords) {
   startGame("menu-items");
   std::string items;
   for (Vsprite* s = game->gameMenu->firstChild.get(); s; s = s->nextSibling.get()) {
@@ -51,7 +51,8 @@ TEST_F(GameMenu, ItemsInOrderTaggedByTheirFirstCharacter) {
     items += shown(*static_cast<Vtext*>(s));
     items += ";";
   }
-  EXPECT_EQ(items, "N=New game;R=Resume game;S=Sound on;M=Male player;H=Help;A=About;E=Exit;");
+  // "Resume game" has R: "Records" answers to C.
+  EXPECT_EQ(items, "N=New game;R=Resume game;S=Sound on;M=Male player;H=Help;A=About;C=Records;E=Exit;");
 }
 
 TEST_F(GameMenu, SoundAndGolferToggleRelabelAndSaveAtOnce) {

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bot/round_bot.h"
+#include "game/course_tables.h"
+#include "game/round_history.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -25,6 +29,35 @@ std::vector<unsigned char> savedBytes(const std::string& folder) {
   for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
   std::fclose(f);
   return bytes;
+}
+
+// The round's statistics as the bot's own shot log gives them: where each
+// swing was played from and the stroke the HUD named, and the card's strokes.
+RoundStats statsFromShots(const BotRound& round) {
+  constexpr int32_t kFairwayKind = 2, kGreenKind = 4;
+  RoundStats s;
+  for (const BotHole& h : round.holes) {
+    s.holesPlayed += 1;
+    s.penalties += h.strokes - static_cast<int32_t>(h.shotLog.size());
+    bool regulation = h.strokes <= h.par - 2;
+    for (const BotShot& shot : h.shotLog) {
+      if (shot.surface != kGreenKind) continue;
+      s.putts += 1;
+      regulation = regulation || shot.stroke - 1 <= h.par - 2;
+    }
+    s.greensInRegulation += regulation ? 1 : 0;
+    if (h.par < 4) continue;
+    s.fairwayChances += 1;
+    // The second swing from where the drive rested, with no penalty between.
+    bool rested = h.shotLog.size() >= 2 && h.shotLog[1].stroke == 2;
+    if (h.strokes == 1 || (rested && h.shotLog[1].surface == kFairwayKind)) s.fairwaysHit += 1;
+    if (rested) {
+      double yards = std::hypot(double(h.shotLog[1].x) - h.shotLog[0].x, double(h.shotLog[1].z) - h.shotLog[0].z) /
+                     kWorldUnitsPerYard;
+      s.longestDrive = std::max(s.longestDrive, static_cast<int32_t>(yards));
+    }
+  }
+  return s;
 }
 
 struct Golfer {
@@ -46,6 +79,12 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   RoundBot::Options options;
   options.female = golfer.female;
   RoundBot bot(runner, options);
+  bool cardSeen = false;
+  bot.onRoundCard = [&] {
+    cardSeen = true;
+    // The whole round's card as the player sees it, beside the test to look at.
+    runner.screenshot(shots + "round-card.png");
+  };
 
   int32_t roundSoFar = 0, parSoFar = 0, holesEnded = 0;
   bot.onHoleEnd = [&](const BotHole& h) {
@@ -87,6 +126,35 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
   EXPECT_EQ(round.par(), 72);
   EXPECT_LE(round.strokes(), round.par() + kRoundAllowance);
   EXPECT_TRUE(round.backAtTitle) << "after Game Over the title comes back, then the menu";
+  EXPECT_TRUE(cardSeen) << "the whole round's card came between the last scorecard and the title";
+
+  // The round as the game kept it: its card, and its statistics as the
+  // bot's shots give them; in the history file too.
+  std::vector<unsigned char> file;
+  {
+    std::FILE* f = std::fopen((saveFolder + "tolvane-history").c_str(), "rb");
+    ASSERT_TRUE(f) << "the history file was written";
+    for (int c; (c = std::fgetc(f)) != EOF;) file.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+  }
+  RoundHistory kept;
+  const char* why = "";
+  ASSERT_TRUE(kept.decode(file.data(), static_cast<int32_t>(file.size()), &why)) << why;
+  ASSERT_EQ(kept.roundCount, 1);
+  const RoundRecord& played = kept.rounds[0];
+  EXPECT_TRUE(played.complete());
+  for (size_t i = 0; i < round.holes.size(); ++i) EXPECT_EQ(played.holes[i].strokes, round.holes[i].strokes);
+  EXPECT_EQ(kept.bestRound.strokes, round.strokes()) << "the first round is the best so far";
+  RoundStats game = played.stats(), bots = statsFromShots(round);
+  std::printf("fairways %d/%d, greens %d, putts %d, penalties %d, longest drive %d\n", game.fairwaysHit,
+              game.fairwayChances, game.greensInRegulation, game.putts, game.penalties, game.longestDrive);
+  EXPECT_EQ(game.fairwayChances, 12);
+  EXPECT_EQ(game.fairwaysHit, bots.fairwaysHit);
+  EXPECT_EQ(game.greensInRegulation, bots.greensInRegulation);
+  EXPECT_EQ(game.putts, bots.putts);
+  EXPECT_EQ(game.penalties, bots.penalties);
+  EXPECT_NEAR(game.longestDrive, bots.longestDrive, 1) << "whole yards, the game's square root against the bot's";
+  EXPECT_GT(game.longestDrive, 150);
   EXPECT_TRUE(runner.screenshot(shots + "title.png")) << runner.error();
   Golf& g = runner.game();
   EXPECT_EQ(g.state, StateMenu);

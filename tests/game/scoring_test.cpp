@@ -136,7 +136,12 @@ TEST_F(Scoring, AfterHoleEighteenAKeyOtherThanAnArrowGoesToTheTitleAndTheMenu) {
   EXPECT_EQ(g.state, StateScorecard) << "arrows leave the card up";
   EXPECT_TRUE(g.scorecard->hasParent());
   press(kKeyBack);
+  runUntil([&] { return g.roundCard->hasParent(); });
+  EXPECT_EQ(g.state, StateScorecard) << "the whole round's card comes next";
+  EXPECT_FALSE(g.scorecard->hasParent());
+  press(kKeyBack);
   runUntil([&] { return g.state == StateMenu && g.gameMenu->hasParent(); });
+  EXPECT_FALSE(g.roundCard->hasParent());
   EXPECT_EQ(g.state, StateMenu);
   EXPECT_FALSE(g.scorecard->hasParent());
   EXPECT_FALSE(g.courseView->hasParent());

@@ -27,8 +27,10 @@ class WatchingDevice : public DiskDevice {
   }
   bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
   bool isPocketPC() override { return false; }
+  int32_t currentDay() override { return day; }
 
   int32_t now = 0;
+  int32_t day = -1;  // days since 1970: no calendar unless a test sets one
   std::vector<std::string> cues;
   std::function<void()> onSleep;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/round_history.h"
 #include "png_read.h"
 #include "program_run.h"
 #include "shell/sound_player.h"
@@ -35,6 +36,23 @@ const char* const kSoundFiles[] = {"music", "swing", "hit", "water", "incup"};
 constexpr const char* kSavedGame = "tolvane";
 // Hole 3 next, 9 strokes so far, sound on, the male golfer.
 const std::vector<uint8_t> kSavedImage = {0x02, 0x00, 0x09, 0x00, 0x00, 0x00};
+// The rounds kept, beside the saved game: one round of fours, and holes 1
+// and 2 of the round under way (the 9 strokes of the save).
+constexpr const char* kHistory = "tolvane-history";
+
+std::vector<uint8_t> historyImage() {
+  RoundHistory h;
+  HoleScore s;
+  s.strokes = 4;
+  for (int32_t hole = 0; hole < kRoundHoles; ++hole) h.finishHole(hole, hole * 4, s, 20000);
+  h.finishRound(20000);
+  h.finishHole(0, 0, s, 20001);
+  s.strokes = 5;
+  h.finishHole(1, 4, s, 20001);
+  std::vector<uint8_t> bytes(static_cast<size_t>(h.encodedLength()));
+  h.encode(bytes.data());
+  return bytes;
+}
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -142,6 +160,7 @@ class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
     fs::create_directories(save);
     for (const char* file : kGameFiles) fs::copy_file(fs::path(TOLVANE_DATA_DIR) / file, data / file);
     writeBytes(save / kSavedGame, kSavedImage);
+    writeBytes(save / kHistory, historyImage());
   }
   void TearDown() override {
     if (!HasFailure() && !root.empty()) fs::remove_all(root);
@@ -157,7 +176,8 @@ class DamagedDataFile : public ::testing::TestWithParam<FaultCase> {
 TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   const FaultCase& c = GetParam();
   bool savedGame = c.file == kSavedGame;
-  fs::path target = savedGame ? save / kSavedGame : data / c.file;
+  bool history = c.file == kHistory;
+  fs::path target = savedGame || history ? save / c.file : data / c.file;
   damage(target, c.fault);
   std::vector<uint8_t> damaged = fs::is_regular_file(target) ? readBytes(target) : std::vector<uint8_t>();
 
@@ -216,11 +236,19 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   bool soundOn = true;
   if (savedGame && damaged.size() >= 6) soundOn = (damaged[4] & 1) == 0;
   EXPECT_EQ(o.out.find(" sound music\n") != std::string::npos, soundOn) << o.out;
+  // A damaged history (an empty one too) is kept aside whole, with a line,
+  // and never read again.
+  if (history && c.fault != Missing && c.fault != Fifo) {
+    EXPECT_NE(o.out.find("tolvane-history is damaged"), std::string::npos) << o.out;
+    EXPECT_EQ(readBytes(save / "tolvane-history.damaged"), damaged);
+    EXPECT_FALSE(fs::exists(target)) << "a new one comes with the next hole";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFiles, DamagedDataFile,
                          ::testing::ValuesIn(cases(kGameFiles, std::size(kGameFiles), true)), caseName);
 INSTANTIATE_TEST_SUITE_P(SavedGame, DamagedDataFile, ::testing::ValuesIn(cases(&kSavedGame, 1, false)), caseName);
+INSTANTIATE_TEST_SUITE_P(History, DamagedDataFile, ::testing::ValuesIn(cases(&kHistory, 1, false)), caseName);
 
 // A headless run records its cues and never opens a sound file: the window's
 // player reads them, so each damaged cue goes through it (on SDL's dummy

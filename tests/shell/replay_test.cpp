@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame_hash.h"
+#include "game/round_history.h"
 #include "shell/headless_runner.h"
 #include "shell/replay_file.h"
 #include "shell/replay_player.h"
@@ -196,6 +197,32 @@ TEST(Replay, TheReplayReadsTheSavedGameAsTheRecordingFoundIt) {
   std::string without = freshFolder("resume-without") + "session.tvr";
   writeBytes(without, bytes);
   EXPECT_NE(replay(without).seen.frames, recorded.frames);
+}
+
+TEST(Replay, TheReplayShowsTheRoundsKeptAsTheRecordingFoundThem) {
+  // A history with a round and its records: the Records screen (the menu's
+  // C), paged down, shows them.
+  RoundHistory kept;
+  HoleScore four;
+  four.strokes = 4;
+  for (int32_t hole = 0; hole < kRoundHoles; ++hole) kept.finishHole(hole, hole * 4, four, 20000);
+  kept.finishRound(20000);
+  std::vector<uint8_t> history(static_cast<size_t>(kept.encodedLength()));
+  kept.encode(history.data());
+  std::string saves = freshFolder("history-save");
+  writeBytes(saves + kHistoryName, history);
+  std::string path = freshFolder("history") + "session.tvr";
+  Seen recorded = record(path, saves, "3000 text C\n3500 press down\n4500 quit\n");
+
+  // The player's history is gone after the recording; the replay still has the recorded one.
+  std::remove((saves + kHistoryName).c_str());
+  Replayed r = replay(path);
+  ASSERT_TRUE(r.player);
+  EXPECT_TRUE(r.player->start().hasHistory);
+  EXPECT_EQ(r.player->start().history, history);
+  EXPECT_EQ(r.player->start().day, HeadlessDevice::kHeadlessDay) << "the calendar's day, recorded";
+  EXPECT_EQ(r.player->error(), "");
+  expectSameFrames(r.seen, recorded);
 }
 
 TEST(Replay, ARecordingCutShortPlaysUpToWhereItEnds) {

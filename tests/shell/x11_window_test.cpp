@@ -276,7 +276,7 @@ TEST_F(RealWindow, KeysAClickAResizeScreenshotsASecondInstanceAndClosing) {
   EXPECT_EQ(errors("second"), "tolvane: already running\n");
 
   // A real click on the third item, "Sound on": it switches and is saved.
-  ASSERT_TRUE(run("xdotool mousemove --window " + window + " 240 388 click 1"));
+  ASSERT_TRUE(run("xdotool mousemove --window " + window + " 240 368 click 1"));
   fs::path saved = root / "save" / "tolvane";
   std::vector<uint8_t> bytes;
   for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end && bytes.size() != 6;) {

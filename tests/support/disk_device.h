@@ -11,6 +11,9 @@ class DiskDevice : public Device {
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override {
     return writeDeviceFile(path, bytes, length);
   }
+  bool renameFile(const std::string& path, const std::string& newPath) override {
+    return renameWithoutReplacing(path, newPath);
+  }
 };
 
 // The quiet device's virtual clock with a disk: what the core's tests install
@@ -19,5 +22,8 @@ class QuietDiskDevice : public QuietDevice {
  public:
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override {
     return writeDeviceFile(path, bytes, length);
+  }
+  bool renameFile(const std::string& path, const std::string& newPath) override {
+    return renameWithoutReplacing(path, newPath);
   }
 };

@@ -216,10 +216,10 @@ async function soundOption() {
   const page = await open(browser);
   const menu = await shotUntil(page, menuShown);
   check('the menu', menuShown(menu));
-  await page.mouse.click(240, 388);
+  await page.mouse.click(240, 368);  // "Sound on", the third of eight items
   check('the tap turned sound off', await until('sound off', async () => (await info(page, Info.SoundOff)) === 1) !== null);
-  const off = await shotUntil(page, s => !s.sameIn(menu, 140, 376, 340, 400));
-  check('the item says so', !off.sameIn(menu, 140, 376, 340, 400));
+  const off = await shotUntil(page, s => !s.sameIn(menu, 140, 360, 340, 384));
+  check('the item says so', !off.sameIn(menu, 140, 360, 340, 384));
   check("the option went into the browser's storage",
         await until('saved', () => page.evaluate(() => tolvanePage.saves > 0)) !== null);
   await page.reload({ waitUntil: 'load' });

@@ -201,6 +201,12 @@ void RoundBot::frame(HeadlessRunner& r) {
         std::snprintf(power, sizeof power, ", power %d\n", powerNow);
         hole_.shots += 1;
         hole_.log += shotLine_ + power;
+        BotShot shot;
+        shot.x = g.ballSprite->getWorldX();
+        shot.z = g.ballSprite->getWorldZ();
+        shot.surface = g.course->surfaceAt(shot.x, shot.z);
+        shot.stroke = trailingNumber(shown(g.hudPar.get()));
+        hole_.shotLog.push_back(shot);
         leftAiming_ = false;
         phase_ = WaitShot;
       }
@@ -252,7 +258,15 @@ void RoundBot::frame(HeadlessRunner& r) {
       }
       break;
     case LeavingCard:
-      if (g.state == StateScorecard) break;
+      if (g.state == StateScorecard) {
+        // After the last hole's card, the whole round's, until a key.
+        if (g.roundCard && g.roundCard->hasParent()) {
+          if (onRoundCard) onRoundCard();
+          send(r, keys(kKeypadAction));
+          phase_ = LeavingRoundCard;
+        }
+        break;
+      }
       if (g.state == StateTitle || g.state == StateMenu) {
         phase_ = WaitTitle;
         frame(r);
@@ -261,6 +275,11 @@ void RoundBot::frame(HeadlessRunner& r) {
         lieSeenMs_ = -1;
         phase_ = Aiming;
       }
+      break;
+    case LeavingRoundCard:
+      if (g.state == StateScorecard) break;
+      phase_ = WaitTitle;
+      frame(r);
       break;
     case WaitTitle:
       // The title picture over the gradient, the course gone, and the menu.

@@ -8,6 +8,14 @@
 
 #include "shell/headless_runner.h"
 
+// One swing as the bot played it: where the ball lay and the stroke the HUD
+// named (penalties included).
+struct BotShot {
+  int32_t x = 0, z = 0;  // world units
+  int32_t surface = 0;   // the surface kind under the ball
+  int32_t stroke = 0;    // the HUD's "Par N - S": S, the stroke about to be played
+};
+
 // One hole as the bot finished it, read off the scorecard.
 struct BotHole {
   int32_t hole = 0;     // 1-18
@@ -18,6 +26,7 @@ struct BotHole {
   std::string round;    // the card's round line, "Round: +3"
   std::vector<std::string> cues;  // the sound cues heard from the hole's start to its card
   std::string log;      // one line a shot: club, distance, power
+  std::vector<BotShot> shotLog;  // every swing, in order
 };
 
 struct BotRound {
@@ -51,6 +60,8 @@ class RoundBot {
 
   // Called on the scorecard, before the key that leaves it.
   std::function<void(const BotHole&)> onHoleEnd;
+  // Called on the whole round's card after the last hole's, before the key that leaves it.
+  std::function<void()> onRoundCard;
   // Called on the menu that follows a round's last card; 1 for the first round.
   std::function<void(int32_t round)> onRoundEnd;
   // Called with every key the bot types (as the runner's type), at the
@@ -65,7 +76,7 @@ class RoundBot {
   static constexpr size_t kRoundsKept = 2;
 
  private:
-  enum Phase { OnMenu, TogglingGolfer, Aiming, Turning, WaitMeter, WaitShot, LeavingCard, WaitTitle };
+  enum Phase { OnMenu, TogglingGolfer, Aiming, Turning, WaitMeter, WaitShot, LeavingCard, LeavingRoundCard, WaitTitle };
 
   void frame(HeadlessRunner& r);
   void menuFrame(HeadlessRunner& r);
