@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "course/column_ray.h"
 #include "engine/vpicture.h"
 #include "runtime/integers.h"
 
@@ -26,17 +27,6 @@ constexpr int64_t kProjectionNumerator = static_cast<int64_t>(Vterrain::kFocalLe
 // level into the lightest darkening.
 constexpr int32_t kShadowStrength = 128;
 
-// The ray march counts distance in base steps of 1/16 world unit. Rays
-// start 144 steps (9.0) out, a step grows to at most 32 base steps while
-// the ray is clear of the ground, and the march ends at 8176 steps (511.0),
-// whose depth byte (distance >> 5) is the last that fits.
-constexpr int32_t kRayStart = 144;
-constexpr int32_t kRayEnd = 8176;
-constexpr int32_t kLongestStep = 32;
-// Rise of a ray per base step for each screen row of offset from the horizon:
-// one row is 1/512 of the distance, 1/16 unit is 2048 / 512 = 4.
-constexpr int32_t kRowRise = 4;
-constexpr int kDepthByteShift = 5;
 // Ground textures are 32 x 32, repeating every 16 world units (two texels a unit).
 constexpr int32_t kTextureSize = 32;
 constexpr int32_t kTextureMask = kTextureSize - 1;
@@ -243,17 +233,6 @@ void markSlopingCells(const VpolyTerrain& ground, ByteArray& marks) {
   std::fill(out + kLastRow - 1, out + kHeightMapCells, uint8_t{1});
 }
 
-// VpolyTerrain::heightAtCells, with the flat-cell test one read of the
-// cell's mark instead of two reads and two comparisons.
-inline Fixed heightAtMarked(const uint8_t* cells, const uint8_t* sloping, Fixed outside, Fixed x, Fixed z) {
-  uint32_t ux = static_cast<uint32_t>(x);
-  uint32_t uz = static_cast<uint32_t>(z);
-  if (VpolyTerrain::isOutside(ux, uz)) return outside;
-  int32_t index = VpolyTerrain::cellIndex(ux, uz);
-  if (!sloping[index]) return cells[index] << kHeightByteShift;
-  return VpolyTerrain::blendCell(cells + index, x, z);
-}
-
 // Ray distances in base steps, in stretches of 512 (32 world units), up to
 // past the march's end (a step may carry a ray a little beyond it).
 constexpr int32_t kStretchShift = 9;
@@ -303,6 +282,165 @@ inline void forgetSpan(Vpolyn& ground) {
   ground.cachedRow = -1;
   ground.cachedSpanStart = kSpanEndOpen;
   ground.cachedSpanEnd = 0;
+}
+
+// The colour of the ground where a ray lands: the surface under it (the
+// terrain's one-span fill cache, then each map row's last span, then the
+// fill lookup), its texel filtered, shaded by the slope. One per drawing:
+// it keeps the wrapped copies of the textures the drawing has met.
+class GroundSampler {
+ public:
+  GroundSampler(VpolyTerrain& ground, Vilib* textures, IntArray& wrappedTextures)
+      : ground_(ground), fillKinds_(ground.textureIndex.data), textures_(textures) {
+    // The polygon map's own extent, so that a terrain without a course (no
+    // rows at all) is all fill 0 rather than read past its row tables.
+    mapWidth_ = static_cast<uint32_t>(ground.widthFixed);
+    const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
+    mapHeight_ = static_cast<uint32_t>(rows) << kFixedShift;
+    forgetSpan(ground);
+    copySpan();
+    for (RowSpan& span : rowSpans_) span = {kSpanEndOpen, 0, 0};
+    if (wrappedTextures.length < (kKeptKinds + 1) * kWrappedTexels) {
+      wrappedTextures = IntArray((kKeptKinds + 1) * kWrappedTexels);
+    }
+    copies_ = wrappedTextures.data;
+    texels_ = textureOf(kind_);
+  }
+
+  // The ray's sample: the filtered, shaded colour (top byte not colour).
+  int32_t colourAt(const ColumnRay& ray, const MarchHeights& heights) {
+    const Fixed px = ray.x;
+    const Fixed pz = ray.z;
+    int32_t cachedSpan = px >> 11;
+    if (spanRow_ != (pz >> kFixedShift) || cachedSpan < spanStart_ || cachedSpan >= spanEnd_) lookUpSurface(px, pz);
+    int32_t u = (px >> kTexelShift) & kTextureMask;
+    int32_t v = (pz >> kTexelShift) & kTextureMask;
+    const int32_t* texel = texels_ + v * kWrappedSize + u;
+    TexelLanes lanes;
+    if (ray.stepZ < kFilterStepLimit && kind_ != kPuttingSurface) {
+      lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
+    } else {
+      lanes = texelLanes(*texel);
+    }
+    // Brighter where the ground falls away toward +x and +z.
+    int32_t slope = (ray.ground - heights.at(px + kFixedOne, pz + kFixedOne)) >> 1;
+    return shadeTexel(lanes, slope);
+  }
+
+ private:
+  // The terrain's one-span cache, copied after each change to it.
+  void copySpan() {
+    spanRow_ = ground_.cachedRow;
+    spanStart_ = ground_.cachedSpanStart;
+    spanEnd_ = ground_.cachedSpanEnd;
+  }
+
+  void lookUpSurface(Fixed px, Fixed pz) {
+    int32_t cachedSpan = px >> 11;
+    int32_t fill = 0;
+    int32_t row = pz >> kFixedShift;
+    if (static_cast<uint32_t>(px) >= mapWidth_ || static_cast<uint32_t>(pz) >= mapHeight_) {
+      // Off the map (x or z negative or 512.0 and beyond, for the loaded
+      // 512 x 512 course) the ground is fill 0's. The cache would still
+      // describe an inner span: forget it so that the next inner sample
+      // looks its surface up again.
+      forgetSpan(ground_);
+      copySpan();
+    } else if (row < kRememberedRows && cachedSpan >= rowSpans_[row].start && cachedSpan < rowSpans_[row].end) {
+      // The row's last span: the column before most likely crossed it here too.
+      spanRow_ = row;
+      spanStart_ = rowSpans_[row].start;
+      spanEnd_ = rowSpans_[row].end;
+      fill = rowSpans_[row].fill;
+    } else {
+      fill = ground_.fillIndexAt(px, pz);
+      copySpan();
+      if (row < kRememberedRows) rowSpans_[row] = {spanStart_, spanEnd_, fill};
+    }
+    // Neighbouring fills are often of one kind (and so one texture).
+    int32_t fillKind = fillKinds_[fill];
+    if (fillKind != kind_) {
+      kind_ = fillKind;
+      texels_ = textureOf(kind_);
+    }
+  }
+
+  // The wrapped copy of kind's texture, made the first time it is met.
+  const int32_t* textureOf(int32_t k) {
+    bool kept = static_cast<uint32_t>(k) < static_cast<uint32_t>(kKeptKinds);
+    int32_t* copy = copies_ + (kept ? k : kKeptKinds) * kWrappedTexels;
+    bool& made = kept ? wrapped_[k] : otherWrapped_;
+    if (!made || (!kept && otherKind_ != k)) {
+      wrapTexture(textures_, k, copy);
+      made = true;
+      if (!kept) otherKind_ = k;
+    }
+    return copy;
+  }
+
+  VpolyTerrain& ground_;
+  const int32_t* fillKinds_;
+  Vilib* textures_;
+  uint32_t mapWidth_ = 0;
+  uint32_t mapHeight_ = 0;
+  int32_t spanRow_ = 0;
+  int32_t spanStart_ = 0;
+  int32_t spanEnd_ = 0;
+  // The last span looked up in each map row (the fill is the same all along
+  // it): the next column's ray crosses the rows at much the same places.
+  RowSpan rowSpans_[kRememberedRows];
+  int32_t* copies_ = nullptr;
+  bool wrapped_[kKeptKinds] = {};
+  int32_t otherKind_ = 0;
+  bool otherWrapped_ = false;
+  // The kind of the last surface looked up and its texture.
+  int32_t kind_ = 0;
+  const int32_t* texels_ = nullptr;
+};
+
+// Marches one column's ray near to far, filling the column's rows from the
+// bottom up (pixel i at column[i * stride]) down to row top, with the
+// bounds of highestAhead. Every landing (a sample or a step backed off) is
+// followed by one step that keeps its length even when clear; the clear
+// steps after that double up to the longest. Which kind a step is follows
+// from where in the code it is taken, so the march needs no flag for it.
+inline void marchColumn(ColumnRay& ray, const MarchHeights& heights, const Fixed highest[kStretches],
+                        const Fixed highestHere[kStretches], GroundSampler& sampler, int32_t* column,
+                        int32_t stride, int32_t top) {
+  for (;;) {
+    // Clear of the ground: stride out.
+    for (;;) {
+      ray.stepAhead();
+      int32_t stretch = minOf(ray.reach >> kStretchShift, kStretches - 1);
+      // At or above the highest ground of its stretch the ray is clear
+      // without a look at the ground under it (the ground is read only
+      // once a step lands).
+      if (ray.height < highestHere[stretch]) {
+        ray.ground = heights.at(ray.x, ray.z);
+        if (ray.belowGround()) break;
+      }
+      // A ray that no longer falls and is above the highest ground still
+      // ahead of it can never land again: the rest of its column is sky.
+      if (ray.rise >= 0 && ray.height >= highest[stretch]) return;
+      ray.lengthen();
+      if (ray.pastTheEnd()) return;
+    }
+    // Landed: sample or back off, for as long as the steps keep landing.
+    for (;;) {
+      if (ray.tooDeep()) {
+        ray.backOff();
+      } else {
+        int32_t colour = sampler.colourAt(ray, heights);
+        ray.fillRows((colour & 0xFFFFFF) | (ray.depthByte() << 24), column, stride, top);
+      }
+      if (ray.pastTheEnd()) return;
+      ray.advance(heights);
+      if (ray.belowGround()) continue;
+      // The one clear step after a landing.
+      if (ray.pastTheEnd()) return;
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -497,215 +635,32 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   assert(terrain && columnTop.length >= r && skyFrom.length >= r && skyTo.length >= r && sky.length >= b);
   assert(l >= 0 && t >= 0 && l <= r && t <= b && (b - 1) * stride + r <= pixels.length);
   VpolyTerrain& ground = *terrain;
-  Vilib* textures = groundTextures.get();
   int32_t* out = pixels.data;
+  // With a kept image the rows above the last drawing's terrain are sky already.
+  const bool kept = !frameBuffer.empty();
+  const int32_t centre = stride / 2;
+  GroundBlocks blocks;
+  findGroundBlocks(ground, blocks);
+  markSlopingCells(ground, slopingCells);
+  // Locals, not members: every pixel store could otherwise change them, as
+  // far as the compiler knows, and they would be read again at each step.
+  const MarchHeights heights{ground.heights.data, slopingCells.data, ground.outsideHeight};
+  GroundSampler sampler(ground, groundTextures.get(), wrappedTextures);
   const Fixed cosH = headingCos;
   const Fixed sinH = headingSin;
   const Fixed camX = worldX;
   const Fixed camY = worldY;
   const Fixed camZ = worldZ;
-  // With a kept image the rows above the last drawing's terrain are sky already.
-  const bool kept = !frameBuffer.empty();
-  const int32_t centre = stride / 2;
-  // The polygon map's own extent, so that a terrain without a course (no
-  // rows at all) is all fill 0 rather than read past its row tables.
-  const uint32_t mapWidth = static_cast<uint32_t>(ground.widthFixed);
-  const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
-  const uint32_t mapHeight = static_cast<uint32_t>(rows) << kFixedShift;
-
-  // Locals, not members: every pixel store could otherwise change them, as
-  // far as the compiler knows, and they would be read again at each step.
-  const uint8_t* cells = ground.heights.data;
-  const Fixed outside = ground.outsideHeight;
-  const int32_t* fillKinds = ground.textureIndex.data;
-  GroundBlocks blocks;
-  findGroundBlocks(ground, blocks);
-  markSlopingCells(ground, slopingCells);
-  const uint8_t* sloping = slopingCells.data;
-  forgetSpan(ground);
-  // The terrain's one-span cache, copied after each change to it.
-  int32_t spanRow = ground.cachedRow;
-  int32_t spanStart = ground.cachedSpanStart;
-  int32_t spanEnd = ground.cachedSpanEnd;
-  // The last span looked up in each map row (the fill is the same all along
-  // it): the next column's ray crosses the rows at much the same places.
-  RowSpan rowSpans[kRememberedRows];
-  for (int32_t row = 0; row < kRememberedRows; ++row) rowSpans[row] = {kSpanEndOpen, 0, 0};
-  // The wrapped copies of the ground textures this drawing has met, and
-  // the kind of the last surface looked up.
-  if (wrappedTextures.length < (kKeptKinds + 1) * kWrappedTexels) {
-    wrappedTextures = IntArray((kKeptKinds + 1) * kWrappedTexels);
-  }
-  bool wrapped[kKeptKinds] = {};
-  int32_t otherKind = 0;
-  bool otherWrapped = false;
-  auto textureOf = [&](int32_t k) {
-    bool kept = static_cast<uint32_t>(k) < static_cast<uint32_t>(kKeptKinds);
-    int32_t* copy = wrappedTextures.data + (kept ? k : kKeptKinds) * kWrappedTexels;
-    bool& made = kept ? wrapped[k] : otherWrapped;
-    if (!made || (!kept && otherKind != k)) {
-      wrapTexture(textures, k, copy);
-      made = true;
-      if (!kept) otherKind = k;
-    }
-    return copy;
-  };
-  int32_t kind = 0;
-  const int32_t* texels = textureOf(kind);
-
   for (int32_t c = l; c < r; ++c) {
     int32_t lim = maxOf(columnTop[c], t);
     int32_t i = b;  // the highest row written so far; b while none
     if (lim - 2 < b) {
-      int32_t a = (c - centre) * kRowRise;
-      // The step of one base step ahead: forward (sin, -cos) / 16 plus the
-      // column's sideways share of (cos, sin).
-      Fixed stepX = ((a * cosH) >> kFixedShift) - ((-sinH) >> 4);
-      Fixed stepZ = ((a * sinH) >> kFixedShift) + ((-cosH) >> 4);
-      Fixed rise = (horizon - b) * kRowRise;  // the ray of the row below the clip
-      // The rise added per row up, per step taken, is stepLength * kRowRise:
-      // it doubles and halves with the step, so it needs no register of its own.
-      int32_t stepLength = 1;
+      ColumnRay ray = ColumnRay::start(camX, camY, camZ, cosH, sinH, c, centre, horizon, b);
       Fixed highest[kStretches];
       Fixed highestHere[kStretches];
-      highestAhead(blocks, camX, camZ, stepX, stepZ, highest, highestHere);
-      // The base steps from the camera to where the ray now is. The march's
-      // other counts follow from it and the step, so they take no registers
-      // (the march has more live values than the processor has registers):
-      // the height of one screen row at the ground last landed on is
-      // (reach - stepLength) * kRowRise, the depth of a sample is reach - 1,
-      // and the march ends once reach + stepLength passes kRayEnd.
-      int32_t reach = kRayStart;
-      auto pastTheEnd = [&] { return reach + stepLength > kRayEnd; };
-      Fixed px = camX + kRayStart * stepX;
-      Fixed pz = camZ + kRayStart * stepZ;
-      Fixed ray = camY + kRayStart * rise;
-      Fixed h = 0;
-      // One step ahead: the ground height where the ray now is.
-      auto advance = [&] {
-        px += stepX;
-        pz += stepZ;
-        ray += rise;
-        reach += stepLength;
-        h = heightAtMarked(cells, sloping, outside, px, pz);
-      };
-      // The ground where the ray landed, shown in every row whose ray lies below it.
-      auto sample = [&] {
-        int32_t cachedSpan = px >> 11;
-        if (spanRow != (pz >> kFixedShift) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
-          int32_t fill = 0;
-          // Off the map (x or z negative or 512.0 and beyond, for the
-          // loaded 512 x 512 course) the ground is fill 0's.
-          int32_t row = pz >> kFixedShift;
-          if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
-            // Off the map the cache would still describe an inner span; forget
-            // it so that the next inner sample looks its surface up again.
-            forgetSpan(ground);
-            spanRow = ground.cachedRow;
-            spanStart = ground.cachedSpanStart;
-            spanEnd = ground.cachedSpanEnd;
-          } else if (row < kRememberedRows && cachedSpan >= rowSpans[row].start && cachedSpan < rowSpans[row].end) {
-            // The row's last span: the column before most likely crossed it here too.
-            spanRow = row;
-            spanStart = rowSpans[row].start;
-            spanEnd = rowSpans[row].end;
-            fill = rowSpans[row].fill;
-          } else {
-            fill = ground.fillIndexAt(px, pz);
-            spanRow = ground.cachedRow;
-            spanStart = ground.cachedSpanStart;
-            spanEnd = ground.cachedSpanEnd;
-            if (row < kRememberedRows) rowSpans[row] = {spanStart, spanEnd, fill};
-          }
-          // Neighbouring fills are often of one kind (and so one texture).
-          int32_t fillKind = fillKinds[fill];
-          if (fillKind != kind) {
-            kind = fillKind;
-            texels = textureOf(kind);
-          }
-        }
-        int32_t u = (px >> kTexelShift) & kTextureMask;
-        int32_t v = (pz >> kTexelShift) & kTextureMask;
-        const int32_t* texel = texels + v * kWrappedSize + u;
-        TexelLanes lanes;
-        if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
-          lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
-        } else {
-          lanes = texelLanes(*texel);
-        }
-        // Brighter where the ground falls away toward +x and +z.
-        int32_t slope = (h - heightAtMarked(cells, sloping, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
-        int32_t colour = shadeTexel(lanes, slope);
-        int32_t value = (colour & 0xFFFFFF) | (((reach - 1) >> kDepthByteShift) << 24);
-        const int32_t rowHeight = (reach - stepLength) * kRowRise;
-        do {
-          if (i - 1 < t) {
-            reach = kRayEnd;  // the column is full
-            break;
-          }
-          ray += rowHeight;
-          rise += stepLength * kRowRise;
-          --i;
-          out[i * stride + c] = value;
-        } while (h > ray);
-      };
-      // Every landing (a sample or a step backed off) is followed by one step
-      // that keeps its length even when clear; the clear steps after that
-      // double up to the longest. Which kind a step is follows from where in
-      // the code it is taken, so the march needs no flag for it.
-      auto march = [&] {
-        for (;;) {
-          // Clear of the ground: stride out.
-          for (;;) {
-            px += stepX;
-            pz += stepZ;
-            ray += rise;
-            reach += stepLength;
-            int32_t stretch = minOf(reach >> kStretchShift, kStretches - 1);
-            // At or above the highest ground of its stretch the ray is clear
-            // without a look at the ground under it (h is read only once a
-            // step lands).
-            if (ray < highestHere[stretch]) {
-              h = heightAtMarked(cells, sloping, outside, px, pz);
-              if (h - ray > 0) break;
-            }
-            // A ray that no longer falls and is above the highest ground
-            // still ahead of it can never land again: the rest of its
-            // column is sky.
-            if (rise >= 0 && ray >= highest[stretch]) return;
-            if (stepLength < kLongestStep) {
-              stepX *= 2;
-              stepZ *= 2;
-              rise *= 2;
-              stepLength *= 2;
-            }
-            if (pastTheEnd()) return;
-          }
-          // Landed: sample or back off, for as long as the steps keep landing.
-          for (;;) {
-            if (stepLength > 1 && h - ray > (reach - stepLength) * kRowRise) {
-              // A long step went in more than a row deep: back off and halve it.
-              px -= stepX;
-              pz -= stepZ;
-              ray -= rise;
-              reach -= stepLength;
-              stepX >>= 1;
-              stepZ >>= 1;
-              rise >>= 1;
-              stepLength >>= 1;
-            } else {
-              sample();
-            }
-            if (pastTheEnd()) return;
-            advance();
-            if (h - ray > 0) continue;
-            // The one clear step after a landing.
-            if (pastTheEnd()) return;
-            break;
-          }
-        }
-      };
-      march();
+      highestAhead(blocks, camX, camZ, ray.stepX, ray.stepZ, highest, highestHere);
+      marchColumn(ray, heights, highest, highestHere, sampler, out + c, stride, t);
+      i = ray.row;
     }
     if (t == 0) columnTop[c] = static_cast<int16_t>(i);
     skyFrom[c] = static_cast<int16_t>(kept ? lim : t);
