@@ -35,6 +35,7 @@ void BM_CourseViewAgainstPlainRenderer(benchmark::State& state) {
   const int32_t h = static_cast<int32_t>(state.range(2));
   game_bench::GameOnHole setup(hole - 1, w, h);
   Vterrain& view = *setup.game->courseView;
+  view.marchThreads = 1;  // one core against one core
   bench::PlainRenderer plain(view);
   std::vector<int32_t> plainFrame(static_cast<size_t>(w) * h);
   std::vector<double> oursTimes, plainTimes, ratios;

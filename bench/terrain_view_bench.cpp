@@ -13,12 +13,15 @@ namespace {
 // as the game sets it up for the screen, behind the ball on the tee, aiming
 // at the hole's first aim point, over the real course file and ground
 // textures. Targets on one core: 0.5 ms at 240 x 320, 2 ms at 480 x 640.
+// threads: 1 marches every column on this thread, 2 half of them on the
+// view's worker (give the process two cores: taskset -c 3,4).
 void BM_CourseViewFullRedraw(benchmark::State& state) {
   const int32_t hole = static_cast<int32_t>(state.range(0));
   const int32_t w = static_cast<int32_t>(state.range(1));
   const int32_t h = static_cast<int32_t>(state.range(2));
   game_bench::GameOnHole setup(hole - 1, w, h);
   Vterrain& view = *setup.game->courseView;
+  view.marchThreads = static_cast<int32_t>(state.range(3));
   {
     bench::FrameShare share(state);
     for (auto _ : state) {
@@ -31,9 +34,11 @@ void BM_CourseViewFullRedraw(benchmark::State& state) {
   state.SetLabel("hole " + std::to_string(hole));
 }
 BENCHMARK(BM_CourseViewFullRedraw)
-    ->ArgNames({"hole", "w", "h"})
-    ->ArgsProduct({{1, 5, 9, 13, 17}, {240}, {320}})
-    ->ArgsProduct({{1, 5, 9, 13, 17}, {480}, {640}})
+    ->ArgNames({"hole", "w", "h", "threads"})
+    ->ArgsProduct({{1, 5, 9, 13, 17}, {240}, {320}, {1, 2}})
+    ->ArgsProduct({{1, 5, 9, 13, 17}, {480}, {640}, {1, 2}})
+    ->ArgsProduct({{1, 9}, {176}, {220}, {1, 2}})
+    ->ArgsProduct({{1, 9}, {960}, {540}, {1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

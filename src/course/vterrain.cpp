@@ -4,8 +4,21 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
 #include <emmintrin.h>
+#endif
+
+// The second thread of the march: not in the browser (no threads there)
+// nor in the build without vector code, which keeps the plain paths.
+#if !defined(__EMSCRIPTEN__) && !defined(TOLVANE_FORCE_SCALAR)
+#define TOLVANE_MARCH_WORKER 1
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#else
+#define TOLVANE_MARCH_WORKER 0
 #endif
 
 #include "course/column_ray.h"
@@ -276,35 +289,83 @@ struct RowSpan {
 // The rows of the course map (512) and more: rows beyond are looked up afresh each time.
 constexpr int32_t kRememberedRows = 1024;
 
-// Empties the terrain's one-span fill cache. Row -1 alone is not enough:
-// samples just above the map's top edge lie in row -1 too.
-inline void forgetSpan(Vpolyn& ground) {
-  ground.cachedRow = -1;
-  ground.cachedSpanStart = kSpanEndOpen;
-  ground.cachedSpanEnd = 0;
+// Where a sampler's fill lookups keep their state: the terrain's own row
+// cursors and one-span cache, or copies of them for the second thread.
+struct FillState {
+  int32_t* cursors;
+  int32_t* row;
+  int32_t* start;
+  int32_t* end;
+  int32_t* fill;
+};
+
+// Empties a one-span fill cache. Row -1 alone is not enough: samples just
+// above the map's top edge lie in row -1 too.
+inline void forgetSpan(const FillState& state) {
+  *state.row = -1;
+  *state.start = kSpanEndOpen;
+  *state.end = 0;
 }
 
+// The wrapped copies of the ground textures one drawing has met, made the
+// first time a kind is met; every sampler of the drawing shares them.
+class TextureCopies {
+ public:
+  TextureCopies(Vilib* textures, IntArray& store) : textures_(textures) {
+    if (store.length < (kKeptKinds + 1) * kWrappedTexels) store = IntArray((kKeptKinds + 1) * kWrappedTexels);
+    copies_ = store.data;
+  }
+
+  const int32_t* of(int32_t k) {
+    bool kept = isKept(k);
+    int32_t* copy = copies_ + (kept ? k : kKeptKinds) * kWrappedTexels;
+    bool& made = kept ? made_[k] : otherMade_;
+    if (!made || (!kept && otherKind_ != k)) {
+      wrapTexture(textures_, k, copy);
+      made = true;
+      if (!kept) otherKind_ = k;
+    }
+    return copy;
+  }
+
+  // Makes the copies of every kind in fillKinds (n entries) and of kind 0
+  // at once, so that later lookups only read: false (and nothing made)
+  // when a kind has no copy of its own to keep.
+  bool makeAll(const int32_t* fillKinds, int32_t n) {
+    for (int32_t f = 0; f < n; ++f) {
+      if (!isKept(fillKinds[f])) return false;
+    }
+    of(0);
+    for (int32_t f = 0; f < n; ++f) of(fillKinds[f]);
+    return true;
+  }
+
+ private:
+  static bool isKept(int32_t k) { return static_cast<uint32_t>(k) < static_cast<uint32_t>(kKeptKinds); }
+
+  Vilib* textures_;
+  int32_t* copies_ = nullptr;
+  bool made_[kKeptKinds] = {};
+  int32_t otherKind_ = 0;
+  bool otherMade_ = false;
+};
+
 // The colour of the ground where a ray lands: the surface under it (the
-// terrain's one-span fill cache, then each map row's last span, then the
-// fill lookup), its texel filtered, shaded by the slope. One per drawing:
-// it keeps the wrapped copies of the textures the drawing has met.
+// one-span fill cache, then each map row's last span, then the fill
+// lookup), its texel filtered, shaded by the slope.
 class GroundSampler {
  public:
-  GroundSampler(VpolyTerrain& ground, Vilib* textures, IntArray& wrappedTextures)
-      : ground_(ground), fillKinds_(ground.textureIndex.data), textures_(textures) {
+  GroundSampler(VpolyTerrain& ground, const FillState& fills, TextureCopies& textures)
+      : ground_(ground), fills_(fills), fillKinds_(ground.textureIndex.data), textures_(textures) {
     // The polygon map's own extent, so that a terrain without a course (no
     // rows at all) is all fill 0 rather than read past its row tables.
     mapWidth_ = static_cast<uint32_t>(ground.widthFixed);
     const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
     mapHeight_ = static_cast<uint32_t>(rows) << kFixedShift;
-    forgetSpan(ground);
+    forgetSpan(fills_);
     copySpan();
     for (RowSpan& span : rowSpans_) span = {kSpanEndOpen, 0, 0};
-    if (wrappedTextures.length < (kKeptKinds + 1) * kWrappedTexels) {
-      wrappedTextures = IntArray((kKeptKinds + 1) * kWrappedTexels);
-    }
-    copies_ = wrappedTextures.data;
-    texels_ = textureOf(kind_);
+    texels_ = textures_.of(kind_);
   }
 
   // The ray's sample: the filtered, shaded colour (top byte not colour).
@@ -328,11 +389,11 @@ class GroundSampler {
   }
 
  private:
-  // The terrain's one-span cache, copied after each change to it.
+  // The one-span cache of the fill lookups, copied after each change to it.
   void copySpan() {
-    spanRow_ = ground_.cachedRow;
-    spanStart_ = ground_.cachedSpanStart;
-    spanEnd_ = ground_.cachedSpanEnd;
+    spanRow_ = *fills_.row;
+    spanStart_ = *fills_.start;
+    spanEnd_ = *fills_.end;
   }
 
   void lookUpSurface(Fixed px, Fixed pz) {
@@ -344,7 +405,7 @@ class GroundSampler {
       // 512 x 512 course) the ground is fill 0's. The cache would still
       // describe an inner span: forget it so that the next inner sample
       // looks its surface up again.
-      forgetSpan(ground_);
+      forgetSpan(fills_);
       copySpan();
     } else if (row < kRememberedRows && cachedSpan >= rowSpans_[row].start && cachedSpan < rowSpans_[row].end) {
       // The row's last span: the column before most likely crossed it here too.
@@ -353,7 +414,7 @@ class GroundSampler {
       spanEnd_ = rowSpans_[row].end;
       fill = rowSpans_[row].fill;
     } else {
-      fill = ground_.fillIndexAt(px, pz);
+      fill = ground_.fillIndexAt(px, pz, fills_.cursors, *fills_.row, *fills_.start, *fills_.end, *fills_.fill);
       copySpan();
       if (row < kRememberedRows) rowSpans_[row] = {spanStart_, spanEnd_, fill};
     }
@@ -361,26 +422,14 @@ class GroundSampler {
     int32_t fillKind = fillKinds_[fill];
     if (fillKind != kind_) {
       kind_ = fillKind;
-      texels_ = textureOf(kind_);
+      texels_ = textures_.of(kind_);
     }
   }
 
-  // The wrapped copy of kind's texture, made the first time it is met.
-  const int32_t* textureOf(int32_t k) {
-    bool kept = static_cast<uint32_t>(k) < static_cast<uint32_t>(kKeptKinds);
-    int32_t* copy = copies_ + (kept ? k : kKeptKinds) * kWrappedTexels;
-    bool& made = kept ? wrapped_[k] : otherWrapped_;
-    if (!made || (!kept && otherKind_ != k)) {
-      wrapTexture(textures_, k, copy);
-      made = true;
-      if (!kept) otherKind_ = k;
-    }
-    return copy;
-  }
-
-  VpolyTerrain& ground_;
+  const VpolyTerrain& ground_;
+  const FillState fills_;
   const int32_t* fillKinds_;
-  Vilib* textures_;
+  TextureCopies& textures_;
   uint32_t mapWidth_ = 0;
   uint32_t mapHeight_ = 0;
   int32_t spanRow_ = 0;
@@ -389,10 +438,6 @@ class GroundSampler {
   // The last span looked up in each map row (the fill is the same all along
   // it): the next column's ray crosses the rows at much the same places.
   RowSpan rowSpans_[kRememberedRows];
-  int32_t* copies_ = nullptr;
-  bool wrapped_[kKeptKinds] = {};
-  int32_t otherKind_ = 0;
-  bool otherWrapped_ = false;
   // The kind of the last surface looked up and its texture.
   int32_t kind_ = 0;
   const int32_t* texels_ = nullptr;
@@ -443,9 +488,152 @@ inline void marchColumn(ColumnRay& ray, const MarchHeights& heights, const Fixed
   }
 }
 
+
+// What every column of one drawing shares.
+struct MarchFrame {
+  MarchHeights heights;
+  const GroundBlocks* blocks;
+  Fixed camX, camY, camZ;
+  Fixed cosH, sinH;
+  int32_t centre, horizon;
+  int32_t top, bottom;
+  int32_t stride;
+  int32_t* out;
+  bool kept;  // the view keeps its image: rows above the last drawing's terrain are sky already
+  int16_t* columnTop;
+  int16_t* skyFrom;
+  int16_t* skyTo;
+};
+
+// Columns from to to - 1 of the drawing, each marched near to far; notes
+// each column's top and the sky rows it still needs.
+void marchColumns(const MarchFrame& frame, GroundSampler& sampler, int32_t from, int32_t to) {
+  // Locals, not fields: every pixel store could otherwise change them, as
+  // far as the compiler knows, and they would be read again at each step.
+  const MarchHeights heights = frame.heights;
+  const Fixed camX = frame.camX;
+  const Fixed camY = frame.camY;
+  const Fixed camZ = frame.camZ;
+  const Fixed cosH = frame.cosH;
+  const Fixed sinH = frame.sinH;
+  const int32_t t = frame.top;
+  const int32_t b = frame.bottom;
+  const int32_t stride = frame.stride;
+  int32_t* out = frame.out;
+  for (int32_t c = from; c < to; ++c) {
+    int32_t lim = maxOf(frame.columnTop[c], t);
+    int32_t i = b;  // the highest row written so far; b while none
+    if (lim - 2 < b) {
+      ColumnRay ray = ColumnRay::start(camX, camY, camZ, cosH, sinH, c, frame.centre, frame.horizon, b);
+      Fixed highest[kStretches];
+      Fixed highestHere[kStretches];
+      highestAhead(*frame.blocks, camX, camZ, ray.stepX, ray.stepZ, highest, highestHere);
+      marchColumn(ray, heights, highest, highestHere, sampler, out + c, stride, t);
+      i = ray.row;
+    }
+    if (t == 0) frame.columnTop[c] = static_cast<int16_t>(i);
+    frame.skyFrom[c] = static_cast<int16_t>(frame.kept ? lim : t);
+    frame.skyTo[c] = static_cast<int16_t>(i);
+  }
+}
+
+// The columns a drawing needs before the worker takes half of them.
+constexpr int32_t kWorkerColumns = 64;
+
+// The right half of a drawing's columns, as the worker marches it.
+struct RightHalf {
+  const MarchFrame* frame;
+  VpolyTerrain* ground;
+  FillState fills;
+  TextureCopies* textures;
+  int32_t from, to;
+
+  static void march(void* half) {
+    RightHalf& h = *static_cast<RightHalf*>(half);
+    GroundSampler sampler(*h.ground, h.fills, *h.textures);
+    marchColumns(*h.frame, sampler, h.from, h.to);
+  }
+};
+
 }  // namespace
 
-Vterrain::Vterrain(int32_t w, int32_t h, bool keepFrameBuffer) {
+#if TOLVANE_MARCH_WORKER
+// A thread started by a view's first drawing on two threads and woken for
+// each drawing after it (never started per frame): it runs one job while
+// the game thread marches the other half, and is joined when the view goes.
+class MarchWorker {
+ public:
+  MarchWorker() : thread_([this] { run(); }) {}
+  ~MarchWorker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  MarchWorker(const MarchWorker&) = delete;
+  MarchWorker& operator=(const MarchWorker&) = delete;
+
+  // Called by the game thread: job(argument) starts on the worker.
+  void start(void (*job)(void*), void* argument) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = job;
+      argument_ = argument;
+      pending_ = true;
+    }
+    wake_.notify_one();
+  }
+  // Called by the game thread: returns once the job has run.
+  void finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return !pending_; });
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return pending_ || quit_; });
+      if (!pending_) return;
+      lock.unlock();
+      job_(argument_);
+      lock.lock();
+      pending_ = false;
+      done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  void (*job_)(void*) = nullptr;
+  void* argument_ = nullptr;
+  bool pending_ = false;
+  bool quit_ = false;
+  std::thread thread_;  // last: it starts once the fields it uses are made
+};
+#else
+class MarchWorker {};
+#endif
+
+int32_t Vterrain::defaultMarchThreads() {
+#if TOLVANE_MARCH_WORKER
+  static const int32_t threads = [] {
+    const char* asked = std::getenv("TOLVANE_MARCH_THREADS");
+    if (asked && asked[0] == '1' && asked[1] == 0) return 1;
+    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  }();
+  return threads;
+#else
+  return 1;
+#endif
+}
+
+Vterrain::~Vterrain() = default;
+
+Vterrain::Vterrain(int32_t w, int32_t h, bool keepFrameBuffer) : marchThreads(defaultMarchThreads()) {
   setSize(w, h);
   if (!keepFrameBuffer) releaseFrameBuffer();
 }
@@ -545,6 +733,11 @@ void Vterrain::setSky(int32_t topColour, int32_t bottomColour) {
   columnTop = ShortArray(width);
   skyFrom = ShortArray(width);
   skyTo = ShortArray(width);
+#if TOLVANE_MARCH_WORKER
+  // Here rather than at the first wide drawing, which may come in a
+  // steady frame: a frame allocates nothing.
+  if (marchThreads > 1 && !worker) worker = std::make_unique<MarchWorker>();
+#endif
 }
 
 void Vterrain::layout(int32_t parentX, int32_t parentY, int32_t parentScale) {
@@ -635,38 +828,60 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   assert(terrain && columnTop.length >= r && skyFrom.length >= r && skyTo.length >= r && sky.length >= b);
   assert(l >= 0 && t >= 0 && l <= r && t <= b && (b - 1) * stride + r <= pixels.length);
   VpolyTerrain& ground = *terrain;
-  int32_t* out = pixels.data;
-  // With a kept image the rows above the last drawing's terrain are sky already.
-  const bool kept = !frameBuffer.empty();
-  const int32_t centre = stride / 2;
   GroundBlocks blocks;
   findGroundBlocks(ground, blocks);
   markSlopingCells(ground, slopingCells);
-  // Locals, not members: every pixel store could otherwise change them, as
-  // far as the compiler knows, and they would be read again at each step.
-  const MarchHeights heights{ground.heights.data, slopingCells.data, ground.outsideHeight};
-  GroundSampler sampler(ground, groundTextures.get(), wrappedTextures);
-  const Fixed cosH = headingCos;
-  const Fixed sinH = headingSin;
-  const Fixed camX = worldX;
-  const Fixed camY = worldY;
-  const Fixed camZ = worldZ;
-  for (int32_t c = l; c < r; ++c) {
-    int32_t lim = maxOf(columnTop[c], t);
-    int32_t i = b;  // the highest row written so far; b while none
-    if (lim - 2 < b) {
-      ColumnRay ray = ColumnRay::start(camX, camY, camZ, cosH, sinH, c, centre, horizon, b);
-      Fixed highest[kStretches];
-      Fixed highestHere[kStretches];
-      highestAhead(blocks, camX, camZ, ray.stepX, ray.stepZ, highest, highestHere);
-      marchColumn(ray, heights, highest, highestHere, sampler, out + c, stride, t);
-      i = ray.row;
-    }
-    if (t == 0) columnTop[c] = static_cast<int16_t>(i);
-    skyFrom[c] = static_cast<int16_t>(kept ? lim : t);
-    skyTo[c] = static_cast<int16_t>(i);
+  const MarchFrame frame{{ground.heights.data, slopingCells.data, ground.outsideHeight},
+                         &blocks,
+                         worldX,
+                         worldY,
+                         worldZ,
+                         headingCos,
+                         headingSin,
+                         stride / 2,
+                         horizon,
+                         t,
+                         b,
+                         stride,
+                         pixels.data,
+                         !frameBuffer.empty(),
+                         columnTop.data,
+                         skyFrom.data,
+                         skyTo.data};
+  TextureCopies textures(groundTextures.get(), wrappedTextures);
+  // The columns are marched in two halves. The left half looks its fills up
+  // with the terrain's own row cursors and span cache, the right half with
+  // copies of the cursors as the drawing found them: where two crossings of
+  // one polygon row overlap, the fill a lookup finds depends on where the
+  // row's cursor stands, so the right half gives the same pixels whether
+  // the worker or this thread marches it, and in either order.
+  FillState own{ground.rowCursor.data, &ground.cachedRow, &ground.cachedSpanStart, &ground.cachedSpanEnd,
+                &ground.cachedFill};
+  if (workerCursors.length != ground.rowCursor.length) workerCursors = IntArray(ground.rowCursor.length);
+  std::copy_n(ground.rowCursor.data, ground.rowCursor.length, workerCursors.data);
+  int32_t copiedSpan[4] = {};
+  FillState copied{workerCursors.data, &copiedSpan[0], &copiedSpan[1], &copiedSpan[2], &copiedSpan[3]};
+  const int32_t middle = l + (r - l) / 2;
+  RightHalf half{&frame, &ground, copied, &textures, middle, r};
+  // The worker's samplers only read the texture copies: all are made first
+  // (a damaged course naming a kind beyond those kept is drawn here alone).
+  bool onWorker = TOLVANE_MARCH_WORKER && marchThreads > 1 && r - l >= kWorkerColumns &&
+                  textures.makeAll(ground.textureIndex.data, ground.textureIndex.length);
+#if TOLVANE_MARCH_WORKER
+  if (onWorker) {
+    if (!worker) worker = std::make_unique<MarchWorker>();
+    worker->start(&RightHalf::march, &half);
   }
-  drawSky(out, stride, l, r);
+#endif
+  {
+    GroundSampler sampler(ground, own, textures);
+    marchColumns(frame, sampler, l, middle);
+  }
+#if TOLVANE_MARCH_WORKER
+  if (onWorker) worker->finish();
+#endif
+  if (!onWorker) RightHalf::march(&half);
+  drawSky(pixels.data, stride, l, r);
 }
 
 void Vterrain::drawSky(int32_t* out, int32_t stride, int32_t l, int32_t r) {
