@@ -251,20 +251,25 @@ void markSlopingCells(const VpolyTerrain& ground, ByteArray& marks) {
 constexpr int32_t kStretchShift = 9;
 constexpr int32_t kStretches = ((kRayEnd + 2 * kLongestStep) >> kStretchShift) + 1;
 
-// For one column's ray (x = camX + d stepX, z likewise, d in base steps),
-// the highest ground under the ray from each stretch on to the end: no
-// point the march samples from stretch k on lies higher than rest[k]; and
-// no point of stretch k itself lies higher than here[k].
-void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed stepX, Fixed stepZ,
-                  Fixed rest[kStretches], Fixed here[kStretches]) {
+// For the rays of a group of columns (x = camX + d stepX, z likewise, d in
+// base steps, stepX and stepZ those of the group's first or last column,
+// or any between: they change monotonically across the columns), the
+// highest ground under them from each stretch on to the end: no point the
+// march samples from stretch k on lies higher than rest[k]; and no point
+// of stretch k itself lies higher than here[k].
+void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed firstStepX, Fixed firstStepZ,
+                  Fixed lastStepX, Fixed lastStepZ, Fixed rest[kStretches], Fixed here[kStretches]) {
   for (int32_t k = 0; k < kStretches; ++k) {
     int64_t d0 = static_cast<int64_t>(k) << kStretchShift;
     int64_t d1 = d0 + (1 << kStretchShift);
-    // The ray's cells over the stretch lie within the box of its two ends.
-    int64_t x0 = (camX + d0 * stepX) >> 16, x1 = (camX + d1 * stepX) >> 16;
-    int64_t z0 = (camZ + d0 * stepZ) >> 16, z1 = (camZ + d1 * stepZ) >> 16;
-    if (x0 > x1) std::swap(x0, x1);
-    if (z0 > z1) std::swap(z0, z1);
+    // The rays' cells over the stretch lie within the box of the ends of
+    // the first and last ray.
+    int64_t xs[4] = {camX + d0 * firstStepX, camX + d1 * firstStepX, camX + d0 * lastStepX, camX + d1 * lastStepX};
+    int64_t zs[4] = {camZ + d0 * firstStepZ, camZ + d1 * firstStepZ, camZ + d0 * lastStepZ, camZ + d1 * lastStepZ};
+    int64_t x0 = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3])) >> 16;
+    int64_t x1 = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3])) >> 16;
+    int64_t z0 = std::min(std::min(zs[0], zs[1]), std::min(zs[2], zs[3])) >> 16;
+    int64_t z1 = std::max(std::max(zs[0], zs[1]), std::max(zs[2], zs[3])) >> 16;
     Fixed top = INT32_MIN;
     // Cell 255 and beyond, and every negative cell, has the outside height.
     if (x0 < 0 || z0 < 0 || x1 > kHeightMapSide - 2 || z1 > kHeightMapSide - 2) top = blocks.outside;
@@ -505,6 +510,9 @@ struct MarchFrame {
   int16_t* skyTo;
 };
 
+// Columns that share one reckoning of the bounds of the ground ahead.
+constexpr int32_t kBoundColumns = 8;
+
 // Columns from to to - 1 of the drawing, each marched near to far; notes
 // each column's top and the sky rows it still needs.
 void marchColumns(const MarchFrame& frame, GroundSampler& sampler, int32_t from, int32_t to) {
@@ -520,14 +528,20 @@ void marchColumns(const MarchFrame& frame, GroundSampler& sampler, int32_t from,
   const int32_t b = frame.bottom;
   const int32_t stride = frame.stride;
   int32_t* out = frame.out;
+  // The bounds of the ground ahead, shared by kBoundColumns columns.
+  Fixed highest[kStretches];
+  Fixed highestHere[kStretches];
+  int32_t boundsTo = from;
   for (int32_t c = from; c < to; ++c) {
     int32_t lim = maxOf(frame.columnTop[c], t);
     int32_t i = b;  // the highest row written so far; b while none
     if (lim - 2 < b) {
       ColumnRay ray = ColumnRay::start(camX, camY, camZ, cosH, sinH, c, frame.centre, frame.horizon, b);
-      Fixed highest[kStretches];
-      Fixed highestHere[kStretches];
-      highestAhead(*frame.blocks, camX, camZ, ray.stepX, ray.stepZ, highest, highestHere);
+      if (c >= boundsTo) {
+        boundsTo = minOf(c + kBoundColumns, to);
+        ColumnRay last = ColumnRay::start(camX, camY, camZ, cosH, sinH, boundsTo - 1, frame.centre, frame.horizon, b);
+        highestAhead(*frame.blocks, camX, camZ, ray.stepX, ray.stepZ, last.stepX, last.stepZ, highest, highestHere);
+      }
       marchColumn(ray, heights, highest, highestHere, sampler, out + c, stride, t);
       i = ray.row;
     }
