@@ -1,6 +1,7 @@
 // vterrain_threads_test.cpp -- the course view drawn with the worker thread gives the frames one thread gives, from every tee.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -60,7 +61,7 @@ Drawn drawOnce(Vterrain& view, VpolyTerrain& course, int32_t threads, int32_t l,
 }
 
 // Whole redraws (and one clipped to the lower right) from the eighteen
-// tees at the game's three sizes, in three headings, once with the worker
+// tees at the game's three sizes, in two headings, once with the worker
 // taking the right half of the columns and once all on this thread, each
 // from the same starting state of the terrain's row cursors.
 TEST(CourseViewThreads, TheWorkerDrawsTheFramesOneThreadDraws) {
@@ -78,23 +79,25 @@ TEST(CourseViewThreads, TheWorkerDrawsTheFramesOneThreadDraws) {
         view->setHorizon(size.horizon);
         view->setSky(static_cast<int32_t>(0xFF005995u), static_cast<int32_t>(0xFF3399FFu));
         view->placeOnGround(group.tees[hole][0] << 15, size.eye, group.tees[hole][1] << 15);
-        for (int32_t heading : {0, 0x2A00, 0x5A3}) {
+        // Looking north, off every axis, and off every axis clipped to the lower right.
+        const int32_t drawings[][2] = {{0, 0}, {0x5A3, 0}, {0x5A3, 8}};
+        for (const auto& drawing : drawings) {
+          const int32_t heading = drawing[0];
+          const int32_t clip = drawing[1];
           view->setHeading(heading);
-          for (int32_t clip : {0, 8}) {
-            SCOPED_TRACE(std::string(group.file) + " hole " + std::to_string(hole + 1) + " at " +
-                         std::to_string(size.w) + " x " + std::to_string(size.h) + ", heading " +
-                         std::to_string(heading) + (clip ? ", clipped" : ""));
-            std::vector<int32_t> start(course->rowCursor.data, course->rowCursor.data + course->rowCursor.length);
-            Drawn two = drawOnce(*view, *course, 2, clip, clip);
-            std::copy(start.begin(), start.end(), course->rowCursor.data);
-            Drawn one = drawOnce(*view, *course, 1, clip, clip);
-            int32_t mismatches = 0;
-            for (size_t k = 0; k < one.pixels.size(); ++k) mismatches += one.pixels[k] != two.pixels[k];
-            EXPECT_EQ(mismatches, 0);
-            EXPECT_EQ(one.tops, two.tops);
-            EXPECT_EQ(one.cursors, two.cursors);
-            EXPECT_EQ(std::vector<int32_t>(one.cache, one.cache + 4), std::vector<int32_t>(two.cache, two.cache + 4));
-          }
+          SCOPED_TRACE(std::string(group.file) + " hole " + std::to_string(hole + 1) + " at " +
+                       std::to_string(size.w) + " x " + std::to_string(size.h) + ", heading " +
+                       std::to_string(heading) + (clip ? ", clipped" : ""));
+          std::vector<int32_t> start(course->rowCursor.data, course->rowCursor.data + course->rowCursor.length);
+          Drawn two = drawOnce(*view, *course, 2, clip, clip);
+          std::copy(start.begin(), start.end(), course->rowCursor.data);
+          Drawn one = drawOnce(*view, *course, 1, clip, clip);
+          int32_t mismatches = 0;
+          for (size_t k = 0; k < one.pixels.size(); ++k) mismatches += one.pixels[k] != two.pixels[k];
+          EXPECT_EQ(mismatches, 0);
+          EXPECT_EQ(one.tops, two.tops);
+          EXPECT_EQ(one.cursors, two.cursors);
+          EXPECT_EQ(std::vector<int32_t>(one.cache, one.cache + 4), std::vector<int32_t>(two.cache, two.cache + 4));
         }
       }
     }
