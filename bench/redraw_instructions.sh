@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# redraw_instructions.sh -- instructions of a course view redraw and of a plain column renderer frame (callgrind).
+# redraw_instructions.sh -- instructions of a course view redraw and of a plain renderer frame (callgrind).
 #
 #   bench/redraw_instructions.sh [BUILD_DIR] [HOLE] [WIDTH]   (default: build 9 240)
 #
@@ -35,4 +35,4 @@ count() {
 
 echo "hole $hole at $width wide:"
 printf '  ours:  '; count 'Vterrain::drawTerrain*'
-printf '  plain: '; count '*PlainColumnRenderer::render*'
+printf '  plain: '; count '*PlainRenderer::render*'

@@ -251,18 +251,19 @@ int32_t Vpolyn::commitEdges() {
   return edgeCapacity - gapSize;
 }
 
-int32_t Vpolyn::fillIndexAt(Fixed x, Fixed y) {
+int32_t Vpolyn::fillIndexAt(Fixed x, Fixed y, int32_t* cursors, int32_t& spanRow, int32_t& spanStart,
+                            int32_t& spanEnd, int32_t& spanFill) const {
   int32_t xs = x >> kSixteenthShift;
   int32_t row = y >> kFixedShift;
   assert(row >= 0 && row < rowLimit());
-  cachedRow = row;
-  cachedSpanStart = 0;
+  spanRow = row;
+  spanStart = 0;
   int32_t first = rowStart[row];
   int32_t end = rowStart[row + 1];
-  int32_t i = rowCursor[row];
+  int32_t i = cursors[row];
   if (i >= end) {
-    cachedSpanEnd = kSpanEndOpen;
-    cachedFill = 0;
+    spanEnd = kSpanEndOpen;
+    spanFill = 0;
     return 0;
   }
 
@@ -275,19 +276,19 @@ int32_t Vpolyn::fillIndexAt(Fixed x, Fixed y) {
     int32_t rx = lx + crossingDx(word);
     if (xs >= lx && xs > rx) {
       fill = crossingFill(word);
-      cachedSpanStart = maxOf(lx, rx);
+      spanStart = maxOf(lx, rx);
       ++i;
       if (i == end) {
         // Right of a row's last crossing there is no fill.
-        cachedSpanEnd = kSpanEndOpen;
-        cachedFill = 0;
+        spanEnd = kSpanEndOpen;
+        spanFill = 0;
         return 0;
       }
       break;
     }
     if (i <= first) break;
     --i;
-    rowCursor[row] = i;
+    cursors[row] = i;
   }
 
   // Forward over every crossing that still lies left of the point.
@@ -310,14 +311,14 @@ int32_t Vpolyn::fillIndexAt(Fixed x, Fixed y) {
       leftOfPoint = x >= cx;
     }
     if (!leftOfPoint) break;
-    rowCursor[row] = i;
+    cursors[row] = i;
     fill = crossingFill(word);
-    cachedSpanStart = maxOf(lastLx, lastRx);
+    spanStart = maxOf(lastLx, lastRx);
     ++i;
   }
   // Past the last crossing this span is empty and the cache will not match.
-  cachedSpanEnd = minOf(lastLx, lastRx);
-  cachedFill = fill;
+  spanEnd = minOf(lastLx, lastRx);
+  spanFill = fill;
   return fill;
 }
 

@@ -76,7 +76,13 @@ class Vpolyn : public Vsprite {
   // The fill index at a point inside the shape (0 <= x < widthFixed,
   // 0 <= y < heightFixed). Queries that move in small steps resume at the
   // row's cursor; the span found is left in the cache for fillAt.
-  int32_t fillIndexAt(Fixed x, Fixed y);
+  int32_t fillIndexAt(Fixed x, Fixed y) {
+    return fillIndexAt(x, y, rowCursor.data, cachedRow, cachedSpanStart, cachedSpanEnd, cachedFill);
+  }
+  // The same with the row cursors (height + 1 entries) and the one-span
+  // cache given, so that another thread can look fills up with its own.
+  int32_t fillIndexAt(Fixed x, Fixed y, int32_t* cursors, int32_t& spanRow, int32_t& spanStart, int32_t& spanEnd,
+                      int32_t& spanFill) const;
   // fillIndexAt behind the one-span cache, as every caller uses it.
   int32_t fillAt(Fixed x, Fixed y) {
     if (cachedRow == (y >> kFixedShift)) {

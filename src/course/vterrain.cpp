@@ -4,10 +4,24 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
 #include <emmintrin.h>
 #endif
 
+// The second thread of the march: not in the browser (no threads there)
+// nor in the build without vector code, which keeps the plain paths.
+#if !defined(__EMSCRIPTEN__) && !defined(TOLVANE_FORCE_SCALAR)
+#define TOLVANE_MARCH_WORKER 1
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#else
+#define TOLVANE_MARCH_WORKER 0
+#endif
+
+#include "course/column_ray.h"
 #include "engine/vpicture.h"
 #include "runtime/integers.h"
 
@@ -26,17 +40,6 @@ constexpr int64_t kProjectionNumerator = static_cast<int64_t>(Vterrain::kFocalLe
 // level into the lightest darkening.
 constexpr int32_t kShadowStrength = 128;
 
-// The ray march counts distance in base steps of 1/16 world unit. Rays
-// start 144 steps (9.0) out, a step grows to at most 32 base steps while
-// the ray is clear of the ground, and the march ends at 8176 steps (511.0),
-// whose depth byte (distance >> 5) is the last that fits.
-constexpr int32_t kRayStart = 144;
-constexpr int32_t kRayEnd = 8176;
-constexpr int32_t kLongestStep = 32;
-// Rise of a ray per base step for each screen row of offset from the horizon:
-// one row is 1/512 of the distance, 1/16 unit is 2048 / 512 = 4.
-constexpr int32_t kRowRise = 4;
-constexpr int kDepthByteShift = 5;
 // Ground textures are 32 x 32, repeating every 16 world units (two texels a unit).
 constexpr int32_t kTextureSize = 32;
 constexpr int32_t kTextureMask = kTextureSize - 1;
@@ -243,36 +246,30 @@ void markSlopingCells(const VpolyTerrain& ground, ByteArray& marks) {
   std::fill(out + kLastRow - 1, out + kHeightMapCells, uint8_t{1});
 }
 
-// VpolyTerrain::heightAtCells, with the flat-cell test one read of the
-// cell's mark instead of two reads and two comparisons.
-inline Fixed heightAtMarked(const uint8_t* cells, const uint8_t* sloping, Fixed outside, Fixed x, Fixed z) {
-  uint32_t ux = static_cast<uint32_t>(x);
-  uint32_t uz = static_cast<uint32_t>(z);
-  if (VpolyTerrain::isOutside(ux, uz)) return outside;
-  int32_t index = VpolyTerrain::cellIndex(ux, uz);
-  if (!sloping[index]) return cells[index] << kHeightByteShift;
-  return VpolyTerrain::blendCell(cells + index, x, z);
-}
-
 // Ray distances in base steps, in stretches of 512 (32 world units), up to
 // past the march's end (a step may carry a ray a little beyond it).
 constexpr int32_t kStretchShift = 9;
 constexpr int32_t kStretches = ((kRayEnd + 2 * kLongestStep) >> kStretchShift) + 1;
 
-// For one column's ray (x = camX + d stepX, z likewise, d in base steps),
-// the highest ground under the ray from each stretch on to the end: no
-// point the march samples from stretch k on lies higher than rest[k]; and
-// no point of stretch k itself lies higher than here[k].
-void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed stepX, Fixed stepZ,
-                  Fixed rest[kStretches], Fixed here[kStretches]) {
+// For the rays of a group of columns (x = camX + d stepX, z likewise, d in
+// base steps, stepX and stepZ those of the group's first or last column,
+// or any between: they change monotonically across the columns), the
+// highest ground under them from each stretch on to the end: no point the
+// march samples from stretch k on lies higher than rest[k]; and no point
+// of stretch k itself lies higher than here[k].
+void highestAhead(const GroundBlocks& blocks, Fixed camX, Fixed camZ, Fixed firstStepX, Fixed firstStepZ,
+                  Fixed lastStepX, Fixed lastStepZ, Fixed rest[kStretches], Fixed here[kStretches]) {
   for (int32_t k = 0; k < kStretches; ++k) {
     int64_t d0 = static_cast<int64_t>(k) << kStretchShift;
     int64_t d1 = d0 + (1 << kStretchShift);
-    // The ray's cells over the stretch lie within the box of its two ends.
-    int64_t x0 = (camX + d0 * stepX) >> 16, x1 = (camX + d1 * stepX) >> 16;
-    int64_t z0 = (camZ + d0 * stepZ) >> 16, z1 = (camZ + d1 * stepZ) >> 16;
-    if (x0 > x1) std::swap(x0, x1);
-    if (z0 > z1) std::swap(z0, z1);
+    // The rays' cells over the stretch lie within the box of the ends of
+    // the first and last ray.
+    int64_t xs[4] = {camX + d0 * firstStepX, camX + d1 * firstStepX, camX + d0 * lastStepX, camX + d1 * lastStepX};
+    int64_t zs[4] = {camZ + d0 * firstStepZ, camZ + d1 * firstStepZ, camZ + d0 * lastStepZ, camZ + d1 * lastStepZ};
+    int64_t x0 = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3])) >> 16;
+    int64_t x1 = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3])) >> 16;
+    int64_t z0 = std::min(std::min(zs[0], zs[1]), std::min(zs[2], zs[3])) >> 16;
+    int64_t z1 = std::max(std::max(zs[0], zs[1]), std::max(zs[2], zs[3])) >> 16;
     Fixed top = INT32_MIN;
     // Cell 255 and beyond, and every negative cell, has the outside height.
     if (x0 < 0 || z0 < 0 || x1 > kHeightMapSide - 2 || z1 > kHeightMapSide - 2) top = blocks.outside;
@@ -297,17 +294,360 @@ struct RowSpan {
 // The rows of the course map (512) and more: rows beyond are looked up afresh each time.
 constexpr int32_t kRememberedRows = 1024;
 
-// Empties the terrain's one-span fill cache. Row -1 alone is not enough:
-// samples just above the map's top edge lie in row -1 too.
-inline void forgetSpan(Vpolyn& ground) {
-  ground.cachedRow = -1;
-  ground.cachedSpanStart = kSpanEndOpen;
-  ground.cachedSpanEnd = 0;
+// Where a sampler's fill lookups keep their state: the terrain's own row
+// cursors and one-span cache, or copies of them for the second thread.
+struct FillState {
+  int32_t* cursors;
+  int32_t* row;
+  int32_t* start;
+  int32_t* end;
+  int32_t* fill;
+};
+
+// Empties a one-span fill cache. Row -1 alone is not enough: samples just
+// above the map's top edge lie in row -1 too.
+inline void forgetSpan(const FillState& state) {
+  *state.row = -1;
+  *state.start = kSpanEndOpen;
+  *state.end = 0;
 }
+
+// The wrapped copies of the ground textures one drawing has met, made the
+// first time a kind is met; every sampler of the drawing shares them.
+class TextureCopies {
+ public:
+  TextureCopies(Vilib* textures, IntArray& store) : textures_(textures) {
+    if (store.length < (kKeptKinds + 1) * kWrappedTexels) store = IntArray((kKeptKinds + 1) * kWrappedTexels);
+    copies_ = store.data;
+  }
+
+  const int32_t* of(int32_t k) {
+    bool kept = isKept(k);
+    int32_t* copy = copies_ + (kept ? k : kKeptKinds) * kWrappedTexels;
+    bool& made = kept ? made_[k] : otherMade_;
+    if (!made || (!kept && otherKind_ != k)) {
+      wrapTexture(textures_, k, copy);
+      made = true;
+      if (!kept) otherKind_ = k;
+    }
+    return copy;
+  }
+
+  // Makes the copies of every kind in fillKinds (n entries) and of kind 0
+  // at once, so that later lookups only read: false (and nothing made)
+  // when a kind has no copy of its own to keep.
+  bool makeAll(const int32_t* fillKinds, int32_t n) {
+    for (int32_t f = 0; f < n; ++f) {
+      if (!isKept(fillKinds[f])) return false;
+    }
+    of(0);
+    for (int32_t f = 0; f < n; ++f) of(fillKinds[f]);
+    return true;
+  }
+
+ private:
+  static bool isKept(int32_t k) { return static_cast<uint32_t>(k) < static_cast<uint32_t>(kKeptKinds); }
+
+  Vilib* textures_;
+  int32_t* copies_ = nullptr;
+  bool made_[kKeptKinds] = {};
+  int32_t otherKind_ = 0;
+  bool otherMade_ = false;
+};
+
+// The colour of the ground where a ray lands: the surface under it (the
+// one-span fill cache, then each map row's last span, then the fill
+// lookup), its texel filtered, shaded by the slope.
+class GroundSampler {
+ public:
+  GroundSampler(VpolyTerrain& ground, const FillState& fills, TextureCopies& textures)
+      : ground_(ground), fills_(fills), fillKinds_(ground.textureIndex.data), textures_(textures) {
+    // The polygon map's own extent, so that a terrain without a course (no
+    // rows at all) is all fill 0 rather than read past its row tables.
+    mapWidth_ = static_cast<uint32_t>(ground.widthFixed);
+    const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
+    mapHeight_ = static_cast<uint32_t>(rows) << kFixedShift;
+    forgetSpan(fills_);
+    copySpan();
+    for (RowSpan& span : rowSpans_) span = {kSpanEndOpen, 0, 0};
+    texels_ = textures_.of(kind_);
+  }
+
+  // The ray's sample: the filtered, shaded colour (top byte not colour).
+  int32_t colourAt(const ColumnRay& ray, const MarchHeights& heights) {
+    const Fixed px = ray.x;
+    const Fixed pz = ray.z;
+    int32_t cachedSpan = px >> 11;
+    if (spanRow_ != (pz >> kFixedShift) || cachedSpan < spanStart_ || cachedSpan >= spanEnd_) lookUpSurface(px, pz);
+    int32_t u = (px >> kTexelShift) & kTextureMask;
+    int32_t v = (pz >> kTexelShift) & kTextureMask;
+    const int32_t* texel = texels_ + v * kWrappedSize + u;
+    TexelLanes lanes;
+    if (ray.stepZ < kFilterStepLimit && kind_ != kPuttingSurface) {
+      lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
+    } else {
+      lanes = texelLanes(*texel);
+    }
+    // Brighter where the ground falls away toward +x and +z.
+    int32_t slope = (ray.ground - heights.at(px + kFixedOne, pz + kFixedOne)) >> 1;
+    return shadeTexel(lanes, slope);
+  }
+
+ private:
+  // The one-span cache of the fill lookups, copied after each change to it.
+  void copySpan() {
+    spanRow_ = *fills_.row;
+    spanStart_ = *fills_.start;
+    spanEnd_ = *fills_.end;
+  }
+
+  void lookUpSurface(Fixed px, Fixed pz) {
+    int32_t cachedSpan = px >> 11;
+    int32_t fill = 0;
+    int32_t row = pz >> kFixedShift;
+    if (static_cast<uint32_t>(px) >= mapWidth_ || static_cast<uint32_t>(pz) >= mapHeight_) {
+      // Off the map (x or z negative or 512.0 and beyond, for the loaded
+      // 512 x 512 course) the ground is fill 0's. The cache would still
+      // describe an inner span: forget it so that the next inner sample
+      // looks its surface up again.
+      forgetSpan(fills_);
+      copySpan();
+    } else if (row < kRememberedRows && cachedSpan >= rowSpans_[row].start && cachedSpan < rowSpans_[row].end) {
+      // The row's last span: the column before most likely crossed it here too.
+      spanRow_ = row;
+      spanStart_ = rowSpans_[row].start;
+      spanEnd_ = rowSpans_[row].end;
+      fill = rowSpans_[row].fill;
+    } else {
+      fill = ground_.fillIndexAt(px, pz, fills_.cursors, *fills_.row, *fills_.start, *fills_.end, *fills_.fill);
+      copySpan();
+      if (row < kRememberedRows) rowSpans_[row] = {spanStart_, spanEnd_, fill};
+    }
+    // Neighbouring fills are often of one kind (and so one texture).
+    int32_t fillKind = fillKinds_[fill];
+    if (fillKind != kind_) {
+      kind_ = fillKind;
+      texels_ = textures_.of(kind_);
+    }
+  }
+
+  const VpolyTerrain& ground_;
+  const FillState fills_;
+  const int32_t* fillKinds_;
+  TextureCopies& textures_;
+  uint32_t mapWidth_ = 0;
+  uint32_t mapHeight_ = 0;
+  int32_t spanRow_ = 0;
+  int32_t spanStart_ = 0;
+  int32_t spanEnd_ = 0;
+  // The last span looked up in each map row (the fill is the same all along
+  // it): the next column's ray crosses the rows at much the same places.
+  RowSpan rowSpans_[kRememberedRows];
+  // The kind of the last surface looked up and its texture.
+  int32_t kind_ = 0;
+  const int32_t* texels_ = nullptr;
+};
+
+// Marches one column's ray near to far, filling the column's rows from the
+// bottom up (pixel i at column[i * stride]) down to row top, with the
+// bounds of highestAhead. Every landing (a sample or a step backed off) is
+// followed by one step that keeps its length even when clear; the clear
+// steps after that double up to the longest. Which kind a step is follows
+// from where in the code it is taken, so the march needs no flag for it.
+inline void marchColumn(ColumnRay& ray, const MarchHeights& heights, const Fixed highest[kStretches],
+                        const Fixed highestHere[kStretches], GroundSampler& sampler, int32_t* column,
+                        int32_t stride, int32_t top) {
+  for (;;) {
+    // Clear of the ground: stride out.
+    for (;;) {
+      ray.stepAhead();
+      int32_t stretch = minOf(ray.reach >> kStretchShift, kStretches - 1);
+      // At or above the highest ground of its stretch the ray is clear
+      // without a look at the ground under it (the ground is read only
+      // once a step lands).
+      if (ray.height < highestHere[stretch]) {
+        ray.ground = heights.at(ray.x, ray.z);
+        if (ray.belowGround()) break;
+      }
+      // A ray that no longer falls and is above the highest ground still
+      // ahead of it can never land again: the rest of its column is sky.
+      if (ray.rise >= 0 && ray.height >= highest[stretch]) return;
+      ray.lengthen();
+      if (ray.pastTheEnd()) return;
+    }
+    // Landed: sample or back off, for as long as the steps keep landing.
+    for (;;) {
+      if (ray.tooDeep()) {
+        ray.backOff();
+      } else {
+        int32_t colour = sampler.colourAt(ray, heights);
+        ray.fillRows((colour & 0xFFFFFF) | (ray.depthByte() << 24), column, stride, top);
+      }
+      if (ray.pastTheEnd()) return;
+      ray.advance(heights);
+      if (ray.belowGround()) continue;
+      // The one clear step after a landing.
+      if (ray.pastTheEnd()) return;
+      break;
+    }
+  }
+}
+
+
+// What every column of one drawing shares.
+struct MarchFrame {
+  MarchHeights heights;
+  const GroundBlocks* blocks;
+  Fixed camX, camY, camZ;
+  Fixed cosH, sinH;
+  int32_t centre, horizon;
+  int32_t top, bottom;
+  int32_t stride;
+  int32_t* out;
+  bool kept;  // the view keeps its image: rows above the last drawing's terrain are sky already
+  int16_t* columnTop;
+  int16_t* skyFrom;
+  int16_t* skyTo;
+};
+
+// Columns that share one reckoning of the bounds of the ground ahead.
+constexpr int32_t kBoundColumns = 8;
+
+// Columns from to to - 1 of the drawing, each marched near to far; notes
+// each column's top and the sky rows it still needs.
+void marchColumns(const MarchFrame& frame, GroundSampler& sampler, int32_t from, int32_t to) {
+  // Locals, not fields: every pixel store could otherwise change them, as
+  // far as the compiler knows, and they would be read again at each step.
+  const MarchHeights heights = frame.heights;
+  const Fixed camX = frame.camX;
+  const Fixed camY = frame.camY;
+  const Fixed camZ = frame.camZ;
+  const Fixed cosH = frame.cosH;
+  const Fixed sinH = frame.sinH;
+  const int32_t t = frame.top;
+  const int32_t b = frame.bottom;
+  const int32_t stride = frame.stride;
+  int32_t* out = frame.out;
+  // The bounds of the ground ahead, shared by kBoundColumns columns.
+  Fixed highest[kStretches];
+  Fixed highestHere[kStretches];
+  int32_t boundsTo = from;
+  for (int32_t c = from; c < to; ++c) {
+    int32_t lim = maxOf(frame.columnTop[c], t);
+    int32_t i = b;  // the highest row written so far; b while none
+    if (lim - 2 < b) {
+      ColumnRay ray = ColumnRay::start(camX, camY, camZ, cosH, sinH, c, frame.centre, frame.horizon, b);
+      if (c >= boundsTo) {
+        boundsTo = minOf(c + kBoundColumns, to);
+        ColumnRay last = ColumnRay::start(camX, camY, camZ, cosH, sinH, boundsTo - 1, frame.centre, frame.horizon, b);
+        highestAhead(*frame.blocks, camX, camZ, ray.stepX, ray.stepZ, last.stepX, last.stepZ, highest, highestHere);
+      }
+      marchColumn(ray, heights, highest, highestHere, sampler, out + c, stride, t);
+      i = ray.row;
+    }
+    if (t == 0) frame.columnTop[c] = static_cast<int16_t>(i);
+    frame.skyFrom[c] = static_cast<int16_t>(frame.kept ? lim : t);
+    frame.skyTo[c] = static_cast<int16_t>(i);
+  }
+}
+
+// The columns a drawing needs before the worker takes half of them.
+constexpr int32_t kWorkerColumns = 64;
+
+// The right half of a drawing's columns, as the worker marches it.
+struct RightHalf {
+  const MarchFrame* frame;
+  VpolyTerrain* ground;
+  FillState fills;
+  TextureCopies* textures;
+  int32_t from, to;
+
+  static void march(void* half) {
+    RightHalf& h = *static_cast<RightHalf*>(half);
+    GroundSampler sampler(*h.ground, h.fills, *h.textures);
+    marchColumns(*h.frame, sampler, h.from, h.to);
+  }
+};
 
 }  // namespace
 
-Vterrain::Vterrain(int32_t w, int32_t h, bool keepFrameBuffer) {
+#if TOLVANE_MARCH_WORKER
+// A thread started by a view's first drawing on two threads and woken for
+// each drawing after it (never started per frame): it runs one job while
+// the game thread marches the other half, and is joined when the view goes.
+class MarchWorker {
+ public:
+  MarchWorker() : thread_([this] { run(); }) {}
+  ~MarchWorker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  MarchWorker(const MarchWorker&) = delete;
+  MarchWorker& operator=(const MarchWorker&) = delete;
+
+  // Called by the game thread: job(argument) starts on the worker.
+  void start(void (*job)(void*), void* argument) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = job;
+      argument_ = argument;
+      pending_ = true;
+    }
+    wake_.notify_one();
+  }
+  // Called by the game thread: returns once the job has run.
+  void finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return !pending_; });
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return pending_ || quit_; });
+      if (!pending_) return;
+      lock.unlock();
+      job_(argument_);
+      lock.lock();
+      pending_ = false;
+      done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  void (*job_)(void*) = nullptr;
+  void* argument_ = nullptr;
+  bool pending_ = false;
+  bool quit_ = false;
+  std::thread thread_;  // last: it starts once the fields it uses are made
+};
+#else
+class MarchWorker {};
+#endif
+
+int32_t Vterrain::defaultMarchThreads() {
+#if TOLVANE_MARCH_WORKER
+  static const int32_t threads = [] {
+    const char* asked = std::getenv("TOLVANE_MARCH_THREADS");
+    if (asked && asked[0] == '1' && asked[1] == 0) return 1;
+    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  }();
+  return threads;
+#else
+  return 1;
+#endif
+}
+
+Vterrain::~Vterrain() = default;
+
+Vterrain::Vterrain(int32_t w, int32_t h, bool keepFrameBuffer) : marchThreads(defaultMarchThreads()) {
   setSize(w, h);
   if (!keepFrameBuffer) releaseFrameBuffer();
 }
@@ -407,6 +747,11 @@ void Vterrain::setSky(int32_t topColour, int32_t bottomColour) {
   columnTop = ShortArray(width);
   skyFrom = ShortArray(width);
   skyTo = ShortArray(width);
+#if TOLVANE_MARCH_WORKER
+  // Here rather than at the first wide drawing, which may come in a
+  // steady frame: a frame allocates nothing.
+  if (marchThreads > 1 && !worker) worker = std::make_unique<MarchWorker>();
+#endif
 }
 
 void Vterrain::layout(int32_t parentX, int32_t parentY, int32_t parentScale) {
@@ -497,221 +842,60 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   assert(terrain && columnTop.length >= r && skyFrom.length >= r && skyTo.length >= r && sky.length >= b);
   assert(l >= 0 && t >= 0 && l <= r && t <= b && (b - 1) * stride + r <= pixels.length);
   VpolyTerrain& ground = *terrain;
-  Vilib* textures = groundTextures.get();
-  int32_t* out = pixels.data;
-  const Fixed cosH = headingCos;
-  const Fixed sinH = headingSin;
-  const Fixed camX = worldX;
-  const Fixed camY = worldY;
-  const Fixed camZ = worldZ;
-  // With a kept image the rows above the last drawing's terrain are sky already.
-  const bool kept = !frameBuffer.empty();
-  const int32_t centre = stride / 2;
-  // The polygon map's own extent, so that a terrain without a course (no
-  // rows at all) is all fill 0 rather than read past its row tables.
-  const uint32_t mapWidth = static_cast<uint32_t>(ground.widthFixed);
-  const int32_t rows = ground.rowStart.length > 0 ? minOf(ground.getHeight(), ground.rowStart.length - 1) : 0;
-  const uint32_t mapHeight = static_cast<uint32_t>(rows) << kFixedShift;
-
-  // Locals, not members: every pixel store could otherwise change them, as
-  // far as the compiler knows, and they would be read again at each step.
-  const uint8_t* cells = ground.heights.data;
-  const Fixed outside = ground.outsideHeight;
-  const int32_t* fillKinds = ground.textureIndex.data;
   GroundBlocks blocks;
   findGroundBlocks(ground, blocks);
   markSlopingCells(ground, slopingCells);
-  const uint8_t* sloping = slopingCells.data;
-  forgetSpan(ground);
-  // The terrain's one-span cache, copied after each change to it.
-  int32_t spanRow = ground.cachedRow;
-  int32_t spanStart = ground.cachedSpanStart;
-  int32_t spanEnd = ground.cachedSpanEnd;
-  // The last span looked up in each map row (the fill is the same all along
-  // it): the next column's ray crosses the rows at much the same places.
-  RowSpan rowSpans[kRememberedRows];
-  for (int32_t row = 0; row < kRememberedRows; ++row) rowSpans[row] = {kSpanEndOpen, 0, 0};
-  // The wrapped copies of the ground textures this drawing has met, and
-  // the kind of the last surface looked up.
-  if (wrappedTextures.length < (kKeptKinds + 1) * kWrappedTexels) {
-    wrappedTextures = IntArray((kKeptKinds + 1) * kWrappedTexels);
+  const MarchFrame frame{{ground.heights.data, slopingCells.data, ground.outsideHeight},
+                         &blocks,
+                         worldX,
+                         worldY,
+                         worldZ,
+                         headingCos,
+                         headingSin,
+                         stride / 2,
+                         horizon,
+                         t,
+                         b,
+                         stride,
+                         pixels.data,
+                         !frameBuffer.empty(),
+                         columnTop.data,
+                         skyFrom.data,
+                         skyTo.data};
+  TextureCopies textures(groundTextures.get(), wrappedTextures);
+  // The columns are marched in two halves. The left half looks its fills up
+  // with the terrain's own row cursors and span cache, the right half with
+  // copies of the cursors as the drawing found them: where two crossings of
+  // one polygon row overlap, the fill a lookup finds depends on where the
+  // row's cursor stands, so the right half gives the same pixels whether
+  // the worker or this thread marches it, and in either order.
+  FillState own{ground.rowCursor.data, &ground.cachedRow, &ground.cachedSpanStart, &ground.cachedSpanEnd,
+                &ground.cachedFill};
+  if (workerCursors.length != ground.rowCursor.length) workerCursors = IntArray(ground.rowCursor.length);
+  std::copy_n(ground.rowCursor.data, ground.rowCursor.length, workerCursors.data);
+  int32_t copiedSpan[4] = {};
+  FillState copied{workerCursors.data, &copiedSpan[0], &copiedSpan[1], &copiedSpan[2], &copiedSpan[3]};
+  const int32_t middle = l + (r - l) / 2;
+  RightHalf half{&frame, &ground, copied, &textures, middle, r};
+  // The worker's samplers only read the texture copies: all are made first
+  // (a damaged course naming a kind beyond those kept is drawn here alone).
+  bool onWorker = TOLVANE_MARCH_WORKER && marchThreads > 1 && r - l >= kWorkerColumns &&
+                  textures.makeAll(ground.textureIndex.data, ground.textureIndex.length);
+#if TOLVANE_MARCH_WORKER
+  if (onWorker) {
+    if (!worker) worker = std::make_unique<MarchWorker>();
+    worker->start(&RightHalf::march, &half);
   }
-  bool wrapped[kKeptKinds] = {};
-  int32_t otherKind = 0;
-  bool otherWrapped = false;
-  auto textureOf = [&](int32_t k) {
-    bool kept = static_cast<uint32_t>(k) < static_cast<uint32_t>(kKeptKinds);
-    int32_t* copy = wrappedTextures.data + (kept ? k : kKeptKinds) * kWrappedTexels;
-    bool& made = kept ? wrapped[k] : otherWrapped;
-    if (!made || (!kept && otherKind != k)) {
-      wrapTexture(textures, k, copy);
-      made = true;
-      if (!kept) otherKind = k;
-    }
-    return copy;
-  };
-  int32_t kind = 0;
-  const int32_t* texels = textureOf(kind);
-
-  for (int32_t c = l; c < r; ++c) {
-    int32_t lim = maxOf(columnTop[c], t);
-    int32_t i = b;  // the highest row written so far; b while none
-    if (lim - 2 < b) {
-      int32_t a = (c - centre) * kRowRise;
-      // The step of one base step ahead: forward (sin, -cos) / 16 plus the
-      // column's sideways share of (cos, sin).
-      Fixed stepX = ((a * cosH) >> kFixedShift) - ((-sinH) >> 4);
-      Fixed stepZ = ((a * sinH) >> kFixedShift) + ((-cosH) >> 4);
-      Fixed rise = (horizon - b) * kRowRise;  // the ray of the row below the clip
-      // The rise added per row up, per step taken, is stepLength * kRowRise:
-      // it doubles and halves with the step, so it needs no register of its own.
-      int32_t stepLength = 1;
-      Fixed highest[kStretches];
-      Fixed highestHere[kStretches];
-      highestAhead(blocks, camX, camZ, stepX, stepZ, highest, highestHere);
-      // The base steps from the camera to where the ray now is. The march's
-      // other counts follow from it and the step, so they take no registers
-      // (the march has more live values than the processor has registers):
-      // the height of one screen row at the ground last landed on is
-      // (reach - stepLength) * kRowRise, the depth of a sample is reach - 1,
-      // and the march ends once reach + stepLength passes kRayEnd.
-      int32_t reach = kRayStart;
-      auto pastTheEnd = [&] { return reach + stepLength > kRayEnd; };
-      Fixed px = camX + kRayStart * stepX;
-      Fixed pz = camZ + kRayStart * stepZ;
-      Fixed ray = camY + kRayStart * rise;
-      Fixed h = 0;
-      // One step ahead: the ground height where the ray now is.
-      auto advance = [&] {
-        px += stepX;
-        pz += stepZ;
-        ray += rise;
-        reach += stepLength;
-        h = heightAtMarked(cells, sloping, outside, px, pz);
-      };
-      // The ground where the ray landed, shown in every row whose ray lies below it.
-      auto sample = [&] {
-        int32_t cachedSpan = px >> 11;
-        if (spanRow != (pz >> kFixedShift) || cachedSpan < spanStart || cachedSpan >= spanEnd) {
-          int32_t fill = 0;
-          // Off the map (x or z negative or 512.0 and beyond, for the
-          // loaded 512 x 512 course) the ground is fill 0's.
-          int32_t row = pz >> kFixedShift;
-          if (static_cast<uint32_t>(px) >= mapWidth || static_cast<uint32_t>(pz) >= mapHeight) {
-            // Off the map the cache would still describe an inner span; forget
-            // it so that the next inner sample looks its surface up again.
-            forgetSpan(ground);
-            spanRow = ground.cachedRow;
-            spanStart = ground.cachedSpanStart;
-            spanEnd = ground.cachedSpanEnd;
-          } else if (row < kRememberedRows && cachedSpan >= rowSpans[row].start && cachedSpan < rowSpans[row].end) {
-            // The row's last span: the column before most likely crossed it here too.
-            spanRow = row;
-            spanStart = rowSpans[row].start;
-            spanEnd = rowSpans[row].end;
-            fill = rowSpans[row].fill;
-          } else {
-            fill = ground.fillIndexAt(px, pz);
-            spanRow = ground.cachedRow;
-            spanStart = ground.cachedSpanStart;
-            spanEnd = ground.cachedSpanEnd;
-            if (row < kRememberedRows) rowSpans[row] = {spanStart, spanEnd, fill};
-          }
-          // Neighbouring fills are often of one kind (and so one texture).
-          int32_t fillKind = fillKinds[fill];
-          if (fillKind != kind) {
-            kind = fillKind;
-            texels = textureOf(kind);
-          }
-        }
-        int32_t u = (px >> kTexelShift) & kTextureMask;
-        int32_t v = (pz >> kTexelShift) & kTextureMask;
-        const int32_t* texel = texels + v * kWrappedSize + u;
-        TexelLanes lanes;
-        if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
-          lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
-        } else {
-          lanes = texelLanes(*texel);
-        }
-        // Brighter where the ground falls away toward +x and +z.
-        int32_t slope = (h - heightAtMarked(cells, sloping, outside, px + kFixedOne, pz + kFixedOne)) >> 1;
-        int32_t colour = shadeTexel(lanes, slope);
-        int32_t value = (colour & 0xFFFFFF) | (((reach - 1) >> kDepthByteShift) << 24);
-        const int32_t rowHeight = (reach - stepLength) * kRowRise;
-        do {
-          if (i - 1 < t) {
-            reach = kRayEnd;  // the column is full
-            break;
-          }
-          ray += rowHeight;
-          rise += stepLength * kRowRise;
-          --i;
-          out[i * stride + c] = value;
-        } while (h > ray);
-      };
-      // Every landing (a sample or a step backed off) is followed by one step
-      // that keeps its length even when clear; the clear steps after that
-      // double up to the longest. Which kind a step is follows from where in
-      // the code it is taken, so the march needs no flag for it.
-      auto march = [&] {
-        for (;;) {
-          // Clear of the ground: stride out.
-          for (;;) {
-            px += stepX;
-            pz += stepZ;
-            ray += rise;
-            reach += stepLength;
-            int32_t stretch = minOf(reach >> kStretchShift, kStretches - 1);
-            // At or above the highest ground of its stretch the ray is clear
-            // without a look at the ground under it (h is read only once a
-            // step lands).
-            if (ray < highestHere[stretch]) {
-              h = heightAtMarked(cells, sloping, outside, px, pz);
-              if (h - ray > 0) break;
-            }
-            // A ray that no longer falls and is above the highest ground
-            // still ahead of it can never land again: the rest of its
-            // column is sky.
-            if (rise >= 0 && ray >= highest[stretch]) return;
-            if (stepLength < kLongestStep) {
-              stepX *= 2;
-              stepZ *= 2;
-              rise *= 2;
-              stepLength *= 2;
-            }
-            if (pastTheEnd()) return;
-          }
-          // Landed: sample or back off, for as long as the steps keep landing.
-          for (;;) {
-            if (stepLength > 1 && h - ray > (reach - stepLength) * kRowRise) {
-              // A long step went in more than a row deep: back off and halve it.
-              px -= stepX;
-              pz -= stepZ;
-              ray -= rise;
-              reach -= stepLength;
-              stepX >>= 1;
-              stepZ >>= 1;
-              rise >>= 1;
-              stepLength >>= 1;
-            } else {
-              sample();
-            }
-            if (pastTheEnd()) return;
-            advance();
-            if (h - ray > 0) continue;
-            // The one clear step after a landing.
-            if (pastTheEnd()) return;
-            break;
-          }
-        }
-      };
-      march();
-    }
-    if (t == 0) columnTop[c] = static_cast<int16_t>(i);
-    skyFrom[c] = static_cast<int16_t>(kept ? lim : t);
-    skyTo[c] = static_cast<int16_t>(i);
+#endif
+  {
+    GroundSampler sampler(ground, own, textures);
+    marchColumns(frame, sampler, l, middle);
   }
-  drawSky(out, stride, l, r);
+#if TOLVANE_MARCH_WORKER
+  if (onWorker) worker->finish();
+#endif
+  if (!onWorker) RightHalf::march(&half);
+  drawSky(pixels.data, stride, l, r);
 }
 
 void Vterrain::drawSky(int32_t* out, int32_t stride, int32_t l, int32_t r) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "course/vpolyterrain.h"
 #include "engine/viewport.h"
@@ -19,7 +20,10 @@
 // Depth byte: a terrain pixel's top byte is its distance in steps of 2 world
 // units; lower is nearer. Sky pixels carry their sky entry's top byte.
 //
-// Everything here runs on the game thread, inside the root's render.
+// Everything here runs on the game thread, inside the root's render; a
+// drawing may hand half its columns to the view's own worker thread and
+// waits for it before it returns.
+class MarchWorker;
 class Vterrain : public Viewport {
  public:
   // Screen pixels per world unit at a distance of one unit.
@@ -35,6 +39,10 @@ class Vterrain : public Viewport {
   // A view of that size; without keepFrameBuffer it draws straight into its
   // parent's pixels instead of keeping the terrain image between frames.
   Vterrain(int32_t w, int32_t h, bool keepFrameBuffer);
+  ~Vterrain() override;
+  // 2 where the machine has two or more cores (and the build has threads),
+  // unless TOLVANE_MARCH_THREADS=1 is in the environment; else 1.
+  static int32_t defaultMarchThreads();
 
   // Draws the children that have an image over what is in pixels, with
   // their shadows, counting each one's pixels hidden by nearer ground.
@@ -112,4 +120,12 @@ class Vterrain : public Viewport {
   // The ground textures as the march reads them, each with its first
   // column and row repeated after its last; made by each drawing.
   IntArray wrappedTextures;
+  // 2: a drawing of at least 64 columns marches the right half of them on
+  // a second thread, the view's worker (started by setSky, or by the first
+  // such drawing after marchThreads is set to 2, and joined when the view
+  // goes); 1: all on the calling thread. The pixels are the same either way.
+  int32_t marchThreads = 1;
+  // The terrain's row cursors as a drawing found them, for its right half.
+  IntArray workerCursors;
+  std::unique_ptr<MarchWorker> worker;
 };

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "course/course_tees.h"
 #include "course/terrain_reference.h"
 #include "course/vpolyterrain.h"
 #include "course/vterrain.h"
@@ -14,31 +13,11 @@
 
 namespace {
 
-// The tees of the eighteen holes (map pixels), three to a course file, as
-// the hole table gives them.
-struct CourseGroup {
-  const char* file;
-  int32_t tees[3][2];
-};
-constexpr CourseGroup kGroups[] = {
-    {"holes_1-3", {{89, 436}, {178, 95}, {291, 461}}},   {"holes_4-6", {{89, 441}, {193, 150}, {282, 450}}},
-    {"holes_7-9", {{175, 449}, {272, 268}, {426, 444}}}, {"holes_10-12", {{88, 436}, {176, 196}, {447, 465}}},
-    {"holes_13-15", {{75, 447}, {191, 252}, {289, 460}}}, {"holes_16-18", {{90, 402}, {165, 152}, {442, 457}}},
-};
-
-// The game's three screen sizes, each with the camera the game gives it:
-// the eye over the ground and the horizon row.
-struct Size {
-  int32_t w, h;
-  Fixed eye;
-  int32_t horizon;
-};
-constexpr Size kSizes[] = {{240, 320, 101028, 160}, {480, 640, 141986, 420}, {320, 240, 101028, 80}};
-
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using course_tees::kGroups;
+using course_tees::kSizes;
+using course_tees::readFile;
+using course_tees::CourseGroup;
+using course_tees::Size;
 
 // Full redraws, as after every camera move, from each tee in the eight
 // compass directions and one heading between them: every pixel, depth
@@ -51,12 +30,7 @@ TEST(CourseViewFromTheTees, FullRedrawsMatchTheMarchAsDefined) {
     Ref<VpolyTerrain> course = course_fixture::loadCourse(bytes, textures);
     for (int32_t hole = 0; hole < 3; ++hole) {
       for (const Size& size : kSizes) {
-        Ref<Vterrain> view = make<Vterrain>(size.w, size.h, true);
-        view->terrain = course;
-        view->groundTextures = textures;
-        view->setHorizon(size.horizon);
-        view->setSky(static_cast<int32_t>(0xFF005995u), static_cast<int32_t>(0xFF3399FFu));
-        view->placeOnGround(group.tees[hole][0] << 15, size.eye, group.tees[hole][1] << 15);
+        Ref<Vterrain> view = course_tees::teeView(course, textures, group, hole, size);
         IntArray expected(size.w * size.h);
         IntArray actual(size.w * size.h);
         for (int32_t direction = 0; direction < 9; ++direction) {
