@@ -59,7 +59,7 @@ Fixed puttRangeRoll(int32_t range) {
 }
 
 int32_t choosePuttRange(Fixed distance) {
-  Fixed wanted = fixedMul(distance, kRangeMargin);
+  int64_t wanted = static_cast<int64_t>(distance) * kRangeMarginTimes / kRangeMarginPer;
   for (int32_t range = 0; range < kWholePutt; ++range) {
     if (puttRangeRoll(range) >= wanted) return range;
   }

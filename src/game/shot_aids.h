@@ -13,15 +13,18 @@ constexpr int32_t kFullMeter = 0x640000;
 
 // The putter's ranges: the flat roll of a full meter, shortest first; the
 // last is the whole putt, the putter's own launch.
-constexpr int32_t kPuttRangeCount = 5;
+// Each range doubles the last: a putt of 5 to 40 feet finds one whose full
+// run is at most 1.2 times as long as the putt wants, 2.4 at most.
+constexpr int32_t kPuttRangeCount = 6;
 constexpr int32_t kWholePutt = kPuttRangeCount - 1;
-constexpr int32_t kPuttRangeFeet[kWholePutt] = {10, 20, 40, 80};
-// A range is chosen to roll at least this many times the distance (Q15: 1.5).
-constexpr Fixed kRangeMargin = 0xC000;
+constexpr int32_t kPuttRangeFeet[kWholePutt] = {6, 12, 24, 48, 96};
+// A range is chosen to roll at least 6/5 of the distance.
+constexpr int32_t kRangeMarginTimes = 6;
+constexpr int32_t kRangeMarginPer = 5;
 
 // World units a full meter rolls on a flat green at the range (0 ... kWholePutt).
 Fixed puttRangeRoll(int32_t range);
-// The shortest range whose full meter rolls at least 1.5 times the distance
+// The shortest range whose full meter rolls at least 1.2 times the distance
 // (world units) on a flat green; the whole putt when none does.
 int32_t choosePuttRange(Fixed distance);
 // The club's launch distance D for the meter's swingPower: the nominal
