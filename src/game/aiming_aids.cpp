@@ -41,9 +41,11 @@ constexpr Fixed kRowLongest = 2 * kFixedOne;
 // Steeper is brighter: opacity from 0.45 to full at 4 %.
 constexpr int32_t kDotLeastOpacity = 0x3A00;
 constexpr Fixed kDotFullSlope = 1311;
-constexpr Fixed kDotHeight = 9830;  // 0.3 map pixels, the largest dot
+constexpr Fixed kDotHeight = 6554;  // 0.2 map pixels, the largest dot
 constexpr Fixed kDotLift = 1024;    // over the grass, so the ground it lies on does not hide it
+// From 2 pixels far off to 4 near the ball: a near dot must not read as a ball.
 constexpr Fixed kDotMinScale = 11000;
+constexpr Fixed kDotMaxScale = 22000;
 constexpr Fixed kMapDotScale = 6144;
 // The pin this near with the putter: the ball is on the green or beside it.
 constexpr Fixed kSlopeReachOfPin = 40 * kWorldPerYard;
@@ -104,6 +106,7 @@ void Golf::buildAids() {
     Ref<Vsprite> dot = make<Vsprite>();
     dot->setImage(images, golf_images::kSlopeDot);
     dot->setMinScale(kDotMinScale);
+    dot->setMaxScale(kDotMaxScale);
     dot->setTag(kSlopeDotTag);
     slopeDots[i] = dot;
     Ref<Vsprite> mapDot = make<Vsprite>();

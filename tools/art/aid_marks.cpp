@@ -60,10 +60,11 @@ Picture drawAimMarker() {
 Picture drawSlopeDot() {
   Canvas canvas = makeCanvas(6, 6);
   cairo_t* cr = canvas.cr;
-  cairo_set_source_rgba(cr, 0.1, 0.15, 0.1, 0.8);
+  // The ring's yellow, so that it reads as a mark and not as a ball.
+  cairo_set_source_rgba(cr, 0.1, 0.15, 0.05, 0.7);
   cairo_arc(cr, 3, 3, 3, 0, 2 * M_PI);
   cairo_fill(cr);
-  cairo_set_source_rgba(cr, 1, 1, 0.85, 1);
+  cairo_set_source_rgba(cr, 1.0, 0.88, 0.2, 1);
   cairo_arc(cr, 3, 3, 2, 0, 2 * M_PI);
   cairo_fill(cr);
   Picture picture;
