@@ -409,4 +409,50 @@ TEST_F(Aids, TheAidsKeyHidesAndShowsThemAll) {
             "PT " + std::to_string(shot_aids::kPuttRangeFeet[range - 1]) + "ft");
 }
 
+// On the real course, every club but the putter from the tees of holes 1
+// to 10, aimed at each hole's first aim point with no wind: the landing
+// mark against the game's own flight of the swing the round bot plays as
+// full (the key a frame before the meter runs full, P 199; the mark is a
+// full swing, P 200), stepped by the game's ball step to its first touch.
+// Printed for the course notes.
+TEST_F(Aids, OnTheRealCourseTheMarkIsWithinTwoYardsOfTheBotsFullSwings) {
+  startGame("real-landing");
+  Golf& g = *game;
+  constexpr int32_t kBotFullSwing = 133 * 49152;  // the last meter frame below full
+  ASSERT_EQ(kBotFullSwing >> 15, 199);
+  double worstYards[Golf::kPutter] = {};
+  for (int32_t hole = 0; hole < 10; ++hole) {
+    startRealHole(hole);
+    const HoleLayout& layout = holeLayout(hole);
+    for (int32_t club = 0; club < Golf::kPutter; ++club) {
+      g.aimAt(layout.aimX << 15, layout.aimZ << 15);
+      g.selectClub(club);
+      g.frameTime = 16;
+      g.aimingStep();
+      ASSERT_TRUE(g.landingFound) << "hole " << hole + 1 << ", club " << club;
+      Fixed markX = g.landingX, markZ = g.landingZ;
+      Fixed teeX = g.ballSprite->getWorldX(), teeY = g.ballSprite->getWorldY(), teeZ = g.ballSprite->getWorldZ();
+      g.windSpeed = 0;
+      g.swingPower = kBotFullSwing;
+      g.state = StateSwing;
+      g.strikeBall();
+      int frames = 0;
+      while (g.stepBall() && !g.ballBody->onGround && frames < 60 * 60) ++frames;
+      double miss = std::hypot(static_cast<double>(g.ballBody->position->x - markX),
+                               static_cast<double>(g.ballBody->position->z - markZ)) / kYard;
+      EXPECT_LT(miss, 2.0) << "hole " << hole + 1 << ", club " << club;
+      if (miss > worstYards[club]) worstYards[club] = miss;
+      // The ball back on the tee, at rest, for the next club.
+      g.ballBody->setVelocity(0, 0, 0);
+      g.ballSprite->setWorldPosition(teeX, teeY, teeZ);
+      g.strokes = 0;
+      g.state = StateAiming;
+    }
+  }
+  std::printf("| club | mark against the bot's full swing, worst of 10 tees (yards) |\n|---|---|\n");
+  for (int32_t club = 0; club < Golf::kPutter; ++club) {
+    std::printf("| %s | %.2f |\n", clubName(club)->c_str() + 2, worstYards[club]);
+  }
+}
+
 }  // namespace
