@@ -10,10 +10,11 @@ constexpr Fixed kWorldPerFoot = 10922;
 constexpr Fixed kFeetLimit = 1092200;  // the putter's readouts turn to yards at 100 feet
 
 // The ring is 5 map pixels across on the ground, never drawn more than its
-// picture's size (near shots) nor less than a third of it (far ones).
+// picture's size (near shots) nor less than half of it (far ones, which
+// would shrink to a few pixels).
 constexpr Fixed kRingWidth = 5 * kFixedOne;
 constexpr Fixed kRingMaxScale = kFixedOne;
-constexpr Fixed kRingMinScale = 11000;
+constexpr Fixed kRingMinScale = 16384;
 constexpr int32_t kLabelGap = 2;  // pixels between the ring and its yards
 constexpr int32_t kLabelColour = static_cast<int32_t>(0x80000000);
 

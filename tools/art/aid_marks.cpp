@@ -19,7 +19,7 @@ void strokeOutlined(cairo_t* cr, double width, double r, double g, double b) {
 
 }  // namespace
 
-// 36 x 14: the game scales it by distance between a third and the whole of it.
+// About 36 x 14: the game scales it by distance between half and the whole of it.
 Picture drawLandingRing() {
   Canvas canvas = makeCanvas(40, 18);
   cairo_t* cr = canvas.cr;
