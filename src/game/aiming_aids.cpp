@@ -1,4 +1,5 @@
 // aiming_aids.cpp -- what the aiming screen shows a player beyond the aim: where a full swing lands, the meter's marks, the putter's range and a green's slope.
+#include "game/aim_line.h"
 #include "game/course_tables.h"
 #include "game/golf.h"
 #include "game/shot_aids.h"
@@ -48,8 +49,11 @@ constexpr Fixed kDotLift = 1024;    // over the grass, so the ground it lies on 
 constexpr Fixed kDotMinScale = 11000;
 constexpr Fixed kDotMaxScale = 22000;
 constexpr Fixed kMapDotScale = 6144;
+constexpr int32_t kMapSlopeLineColour = static_cast<int32_t>(0xFFFFE040);
 // The pin this near with the putter: the ball is on the green or beside it.
 constexpr Fixed kSlopeReachOfPin = 40 * kWorldPerYard;
+
+static_assert(Golf::kSlopeDotsPerMark == 3, "the map draws a row as a line and two dots");
 
 Fixed groundDistance(Fixed ax, Fixed az, Fixed bx, Fixed bz) {
   int64_t dx = static_cast<int64_t>(ax) - bx;
@@ -110,10 +114,19 @@ void Golf::buildAids() {
     dot->setMaxScale(kDotMaxScale);
     dot->setTag(kSlopeDotTag);
     slopeDots[i] = dot;
-    Ref<Vsprite> mapDot = make<Vsprite>();
-    mapDot->setImage(images, golf_images::kSlopeDot);
-    mapDot->setTag(kSlopeDotTag);
-    mapSlopeDots[i] = mapDot;
+    // On the map a row is a line from its grid point to a dot at its
+    // downhill end: dots alone are a pixel or two there.
+    Ref<Vsprite> mapMark;
+    if (i % kSlopeDotsPerMark == 0) {
+      Ref<AimLine> line = make<AimLine>();
+      line->setColour(kMapSlopeLineColour);
+      mapMark = line;
+    } else {
+      mapMark = make<Vsprite>();
+      mapMark->setImage(images, golf_images::kSlopeDot);
+    }
+    mapMark->setTag(kSlopeDotTag);
+    mapSlopeDots[i] = mapMark;
   }
 }
 
@@ -306,11 +319,21 @@ void Golf::placeSlopeMarks() {
         dot.setScale(h > 0 ? size / h : 0);
         dot.setOpacity(opacity);
         dot.setWorldPosition(dx, ground.heightAt(dx, dz) + kDotLift, dz);
-        Vsprite& mapDot = *mapSlopeDots[marks * kSlopeDotsPerMark + k];
-        mapDot.setPositionFixed(dx, dz);
-        mapDot.setScale(kMapDotScale * (k + 2) / (kSlopeDotsPerMark + 1));
-        mapDot.setOpacity(opacity);
       }
+      // The map's row, three times as long as the view's so that it reads
+      // at a map's few pixels a yard: the line and a dot at its downhill end
+      // (the middle sprite stays unscaled, and is not drawn).
+      Fixed mapLength = 3 * length;
+      Fixed endX = x + fixedMul(ux, mapLength);
+      Fixed endZ = z + fixedMul(uz, mapLength);
+      static_cast<AimLine&>(*mapSlopeDots[marks * kSlopeDotsPerMark]).placeBetween(x, z, endX, endZ);
+      Vsprite& tailDot = *mapSlopeDots[marks * kSlopeDotsPerMark + 1];
+      tailDot.setPositionFixed(x, z);
+      tailDot.setScale(0);
+      Vsprite& headDot = *mapSlopeDots[marks * kSlopeDotsPerMark + 2];
+      headDot.setPositionFixed(endX, endZ);
+      headDot.setScale(kMapDotScale);
+      headDot.setOpacity(opacity);
       ++marks;
     }
   }
