@@ -130,6 +130,14 @@ TEST_F(Aids, TheSlopeMarksPointDownhillOnATiltedGreenAndAreAbsentOnAFlatOne) {
     drawn += dot.right > dot.left && dot.hiddenPixels == 0;
   }
   EXPECT_GT(drawn, 0) << "some dots show in the course view";
+  // The map shows the same rows, each a line running downhill to its dot.
+  g.openMap(StateMapView);
+  Vsprite& line = *g.mapSlopeDots[0];
+  Vsprite& dot = *g.mapSlopeDots[Golf::kSlopeDotsPerMark - 1];
+  EXPECT_EQ(line.getParent().get(), g.mapView.get());
+  EXPECT_GT(dot.getY(), line.getY()) << "the dot at the downhill end";
+  g.leaveMap();
+  EXPECT_FALSE(line.hasParent()) << "the map's rows go with the map";
 
   playOn(courseFrom("base green 10\n"), 256, 262, 256, 250, Golf::kPutter);
   EXPECT_EQ(g.slopeDotsShown, 0) << "a flat green shows no marks";
