@@ -51,6 +51,9 @@ void Golf::aimAt(Fixed tx, Fixed tz) {
   state = StateAiming;
   aimDistance = distance;
   pickClubForDistance(distance);
+  // The putter's range for the putt, in the readout from the first frame.
+  if (clubIndex == kPutter) puttRange = shot_aids::choosePuttRange(distanceToPin());
+  showClubReadout();
   hudPar->setNumber(strokes + 1);
   showDistance(distance);
 }
