@@ -76,8 +76,16 @@ void Viewport::invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) {
     dirtyCount -= 4;
     i = 0;
   }
-  // When the list is full the area waits for a later invalidation that covers it.
-  if (dirtyCount < kMaxDirtyRects * 4) {
+  // A full list takes the area into its last entry, which is filed again
+  // (grown, it may now touch others): an area left out would keep its old
+  // pixels until something else happened to cover it.
+  if (dirtyCount == kMaxDirtyRects * 4) {
+    dirtyCount -= 4;
+    const int32_t* last = dirtyRects + dirtyCount;
+    invalidateRect(minOf(l, last[0]), minOf(t, last[1]), maxOf(r, last[2]), maxOf(b, last[3]));
+    return;
+  }
+  {
     int32_t* e = dirtyRects + dirtyCount;
     e[0] = l;
     e[1] = t;

@@ -35,6 +35,7 @@ void Golf::aimAt(Fixed tx, Fixed tz) {
   golfer->setWorldPosition(x, y, z);
   // Ball to aim point, then on to the pin when the aim point is short of it or beside it.
   Fixed distance = groundDistance(x, z, tx, tz);
+  aimPointDistance = distance;
   Fixed px = pinSprite->getWorldX();
   Fixed pz = pinSprite->getWorldZ();
   if (tx != px || tz != pz) distance += groundDistance(tx, tz, px, pz);
@@ -50,6 +51,9 @@ void Golf::aimAt(Fixed tx, Fixed tz) {
   state = StateAiming;
   aimDistance = distance;
   pickClubForDistance(distance);
+  // The putter's range for the putt, in the readout from the first frame.
+  if (clubIndex == kPutter) puttRange = shot_aids::choosePuttRange(distanceToPin());
+  showClubReadout();
   hudPar->setNumber(strokes + 1);
   showDistance(distance);
 }
@@ -127,6 +131,15 @@ void Golf::aimingStep() {
       case kKeypadAction:
         startSwing();
         return;
+      case kKeyAids:
+        toggleAids();
+        break;
+      case kKeyShorterPutt:
+        stepPuttRange(-1);
+        break;
+      case kKeyLongerPutt:
+        stepPuttRange(1);
+        break;
       case kKeySecondSoft:
       case kKeyHelpToggle:
         overlaysHidden = 0;
@@ -135,6 +148,7 @@ void Golf::aimingStep() {
       case kKeyBack:
       case kKeyMenu:
         hidePanel(aimHelp);
+        hideAids();
         state = StateMenu;
         return;
       case kKeyClubList:
@@ -147,11 +161,16 @@ void Golf::aimingStep() {
         break;
       case kKeyMap:
         hidePanel(aimHelp);
+        hideAids();
         openMap(StateMapView);
         return;
       default:
         break;
     }
+    // Whatever was done, the action key swings next: the help's highlight
+    // goes back to "5 Swing" (Up and Down on the help only move it, and
+    // end the loop above).
+    if (!overlaysHidden && aimHelp->hasParent()) aimHelp->selectByTag(kKeypadAction);
   }
   if (state != StateAiming) return;
   // The marker runs out from the ball along the aim line and starts again.
@@ -159,12 +178,13 @@ void Golf::aimingStep() {
   int32_t dt = frameTime;
   if (dt < 0 || dt > kMarkerMaxFrameMs) dt = kMarkerMaxFrameMs;
   aimMarkerRun += dt * kMarkerSpeed;
-  ballShadow->setImage(images, golf_images::kBall);
+  ballShadow->setImage(images, golf_images::kAimMarker);
   ballShadow->setOpacity(kMarkerOpacity);
   ballShadow->setMinScale(1);
   Fixed mx = ballSprite->getWorldX() + fixedMul(aimMarkerRun, fixedSin(aimAngle));
   Fixed mz = ballSprite->getWorldZ() - fixedMul(aimMarkerRun, fixedCos(aimAngle));
   ballShadow->setWorldPosition(mx, course->heightAt(mx, mz) + kBallHeight, mz);
+  updateAids();
 }
 
 void Golf::startSwing() {
@@ -175,6 +195,7 @@ void Golf::startSwing() {
   Fixed bz = ballSprite->getWorldZ();
   ballShadow->setWorldPosition(bx, course->heightAt(bx, bz), bz);
   ballShadow->setMinScale(kBallMinScale);
+  placeMeterMarks();
   powerMeter->setPosition((width >> 2) + (width >> 1) - 12, height - 108);
   addChild(powerMeter);
   ballBody->setVelocity(0, 0, 0);

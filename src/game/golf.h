@@ -20,6 +20,7 @@
 #include "game/golf_images.h"
 #include "game/kept_sprite.h"
 #include "game/round_history.h"
+#include "game/shot_aids.h"
 #include "runtime/arrays.h"
 #include "runtime/fixed.h"
 #include "runtime/keys.h"
@@ -288,6 +289,51 @@ class Golf : public Viewport {
   // A damaged history that could not be kept aside is never written over.
   bool historyBlocked = false;
 
+  // The shot aids (aiming_aids.cpp): where a full swing lands, the meter's
+  // marks and a green's slope, all hidden together by one key; and the
+  // putter's range, which is not an aid but its control.
+  static constexpr int32_t kSlopeMarks = 64;  // points of the slope grid at most
+  static constexpr int32_t kSlopeDotsPerMark = 3;
+  static constexpr int32_t kSlopeDotTag = 0x51;  // tags the slope dots on the map, which the fit passes over
+  uint8_t aidsHidden = 0;  // 1: the aids are hidden (not saved; they start shown)
+  int32_t puttRange = shot_aids::kWholePutt;  // the putter's range, 0 (the shortest) to the whole putt
+  Fixed aimPointDistance = 0;  // the last aim's distance from the ball to its aim point
+  Ref<Vphob> landingBody;  // made once: the flight the landing mark runs
+  bool landingFound = false;
+  Fixed landingX = 0, landingZ = 0;  // where a full swing first comes down (putter: stops)
+  // What the aids were last worked out for: the lie, club, aim and range.
+  int32_t aidsLie = -1, aidsClub = -1, aidsAim = 0, aidsRange = -1;
+  Kept<Vsprite> landingRing{&keptSprites};
+  Kept<Vsprite> landingLabel{&keptSprites};
+  Kept<Vtext> landingYards{&keptSprites};
+  Kept<Vsprite> meterFullLine{&keptSprites};
+  Kept<Vsprite> meterTick{&keptSprites};
+  Kept<Vtext> meterRange{&keptSprites};
+  RefArray<String> puttRangeTexts;  // "20 ft", a range each
+  RefArray<String> puttRangeClubs;  // the HUD's "PT 20ft", a range each
+  // Made once: the slope's dots in the course view and on the map, the first
+  // slopeDotsShown of each in use. Their trees are taken apart with the view's and the map's.
+  RefArray<Vsprite> slopeDots;
+  RefArray<Vsprite> mapSlopeDots;
+  int32_t slopeDotsShown = 0;
+
+  // Built at set-up.
+  void buildAids();
+  // Once a frame of the aiming screen: the aids follow the lie, the club,
+  // the aim and the range, worked out again only when one of them changes.
+  void updateAids();
+  // Off the screen (leaving the aiming screen, or the aids hidden).
+  void hideAids();
+  void toggleAids();
+  // The putter's range a step shorter (-1) or longer (+1).
+  void stepPuttRange(int32_t delta);
+  // The HUD's club line: the club's name, the putter's with its range.
+  void showClubReadout();
+  // The meter's full-swing line and target tick, and the putter's range over it.
+  void placeMeterMarks();
+  void showMapSlopeMarks();
+  Fixed distanceToPin();
+
  private:
   void titleStep();
   // The whole round's card (round_card.cpp) from the newest round kept, with
@@ -328,4 +374,7 @@ class Golf : public Viewport {
   void showAimLine();
   int32_t mapClearTop();
   bool mapMarkersClear(int32_t clearTop);
+  // The shot aids (aiming_aids.cpp): the landing point run again; the slope grid.
+  void findLanding();
+  void placeSlopeMarks();
 };

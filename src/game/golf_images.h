@@ -26,7 +26,12 @@ constexpr int32_t kPuttLastFrame = kGolferFrames - 1;
 constexpr int32_t kMaleGolfer = kBallShadow + 1;  // his first frame
 constexpr int32_t kFemaleGolfer = kMaleGolfer + kGolferFrames;
 
-constexpr int32_t kCount = kFemaleGolfer + kGolferFrames;
+// The marks of the shot aids, after the golfers.
+constexpr int32_t kLandingRing = kFemaleGolfer + kGolferFrames;  // where a full swing lands
+constexpr int32_t kAimMarker = kLandingRing + 1;  // runs out from the ball along the aim
+constexpr int32_t kSlopeDot = kAimMarker + 1;     // a green's slope, in rows of dots
+
+constexpr int32_t kCount = kSlopeDot + 1;
 
 static_assert(kFirstTexture + kTextureCount == kFlag, "the props follow the textures");
 

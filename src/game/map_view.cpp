@@ -70,7 +70,10 @@ void Golf::openMap(int32_t newState) {
   // course view's last picture.
   setColour(kMapBackdrop);
   addChild(mapView);
-  if (newState == StateMapView) showAimLine();
+  if (newState == StateMapView) {
+    showAimLine();
+    showMapSlopeMarks();
+  }
   fitMapToBallAndPin();
   if (!overlaysHidden && newState == StateMapView) {
     mapHelp->selectByTag(kKeyMenu);
@@ -89,7 +92,12 @@ void Golf::showAimLine() {
   Fixed carry = kMeasuredCarry[clubIndex];
   Fixed bx = ballSprite->getWorldX();
   Fixed bz = ballSprite->getWorldZ();
-  aimLine->placeBetween(bx, bz, bx + fixedMul(carry, fixedSin(aimAngle)), bz - fixedMul(carry, fixedCos(aimAngle)));
+  if (!aidsHidden && landingFound) {
+    // With the aids shown it ends where the landing mark stands, on the real ground.
+    aimLine->placeBetween(bx, bz, landingX, landingZ);
+  } else {
+    aimLine->placeBetween(bx, bz, bx + fixedMul(carry, fixedSin(aimAngle)), bz - fixedMul(carry, fixedCos(aimAngle)));
+  }
   aimLine->removeFromParent();
   mapView->appendChild(aimLine);
 }
@@ -110,7 +118,9 @@ bool Golf::mapMarkersClear(int32_t clearTop) {
   for (Vsprite* m = mapView->firstChild.get(); m; m = m->nextSibling.get()) {
     // The ball's marker and the flag; the shadow keeps the place of the last
     // flight, the line may run off the map.
-    if (m == course.get() || m == aimLine.get() || m == mapShadow.get() || !m->imageLibrary) continue;
+    if (m == course.get() || m == aimLine.get() || m == mapShadow.get() || !m->imageLibrary ||
+        m->getTag() == kSlopeDotTag)
+      continue;
     Box box = markerBox(*m, mapX, mapY, s);
     if (box.l < kMarkerClearance || box.r > width - kMarkerClearance || box.t < clearTop + kMarkerClearance ||
         box.b > height - kMarkerClearance)
@@ -249,6 +259,7 @@ void Golf::mapViewStep() {
 void Golf::closeMap() {
   hidePanel(mapHelp);
   if (aimLine) aimLine->removeFromParent();
+  for (int32_t i = 0; i < slopeDotsShown; ++i) mapSlopeDots[i]->removeFromParent();
   mapView->removeFromParent();
   setColour(0);
 }

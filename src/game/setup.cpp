@@ -89,6 +89,7 @@ void Golf::setup() {
     segment->setColour(kSegmentColours[i]);
     powerMeter->appendChild(segment);
   }
+  buildAids();
 
   // Each line is centred in the panel as wide as it is when the line goes
   // in: the notices are kept narrower than the first line, so that all four

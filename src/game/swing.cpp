@@ -1,6 +1,7 @@
 // swing.cpp -- the power meter, the golfer's swing and putt, and the launch of the ball from club, power, aim and wind.
 #include "game/course_tables.h"
 #include "game/golf.h"
+#include "game/shot_aids.h"
 #include "runtime/device.h"
 
 namespace {
@@ -24,11 +25,6 @@ using golf_images::kPuttLastFrame;
 using golf_images::kSwingLastFrame;
 // The wind's push on the ball is three times its strength.
 constexpr Fixed kWindFactor = 98418;
-// The full-power carry is 0.9 of the club's distance on flat ground without drag.
-constexpr Fixed kCarryShare = 29491;
-constexpr int64_t kGravityMagnitude = -int64_t{kCourseGravity};
-// A putt's speed squared is 12 times its length.
-constexpr int64_t kPuttSpeedFactor = 12;
 
 // The golfer's frames base + first ... base + last, decoded before a
 // sequence shows the first of them, so that none of its frames has to.
@@ -52,6 +48,7 @@ void Golf::stepPowerMeter() {
   if (next > kFullPower) next = kFullPower;
   if (swingPower != 0 && (swingPower >= kFullPower || isActionKey(code))) {
     powerMeter->removeFromParent();
+    hideAids();
     if (!isActionKey(code)) aimAngle += (currentTimeMillis() & kSliceMask) - kSliceCentre;
     state = clubIndex == kPutter ? StatePutt : StateSwing;
     return;
@@ -107,7 +104,6 @@ void Golf::showSwingFrame(int32_t frame) {
 }
 
 void Golf::strikeBall() {
-  int32_t power = swingPower >> kFixedShift;  // 0-200
   state = StateBallInPlay;
   playSound(String::literal("hit"));
 
@@ -121,23 +117,14 @@ void Golf::strikeBall() {
   Fixed lieZ = ballSprite->getWorldZ();
   holeTally.strike(holePar(holeIndex), strokes, course ? course->surfaceAt(lieX, lieZ) : 0, lieX, lieZ);
   strokes += 1;
-  int32_t d = clubNominalDistance(clubIndex) * power / 200;
-  int32_t theta = clubLaunchAngle(clubIndex);
-  Fixed v;
-  Fixed vy;
-  if (theta == 0) {
-    v = fixedSqrt(kPuttSpeedFactor * d);
-    vy = 0;
-  } else {
-    // The projectile range rule: speed squared = range x g / sin 2 theta.
-    Fixed carry = fixedMul(d, kCarryShare);
-    int64_t q = static_cast<int64_t>(carry) * kGravityMagnitude / static_cast<int64_t>(fixedSin(2 * theta));
-    Fixed speed = fixedSqrt(q);
-    vy = fixedMul(fixedSin(theta), speed);
-    v = fixedMul(fixedCos(theta), speed);
-  }
+  // The meter's P scaled by the putter's range (every other club, and the
+  // whole putt, as P gives it).
+  int32_t d = shot_aids::launchDistance(clubIndex, swingPower, puttRange);
+  shot_aids::LaunchSpeed speed = shot_aids::launchSpeed(clubIndex, d);
+  Fixed v = speed.horizontal;
+  Fixed vy = speed.vertical;
   ballBody->setPosition(ballSprite->getWorldX(), ballSprite->getWorldY(), ballSprite->getWorldZ());
   lastLie->set(ballBody->getPosition());
   ballBody->setVelocity(fixedMul(fixedSin(aimAngle), v), vy, fixedMul(-fixedCos(aimAngle), v));
-  ballBody->rolled = theta == 0;
+  ballBody->rolled = clubLaunchAngle(clubIndex) == 0;
 }

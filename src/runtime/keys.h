@@ -42,3 +42,6 @@ constexpr int32_t kKeyZoomIn = '1';      // the map: closer
 constexpr int32_t kKeyZoomOut = '3';     // the map: farther
 constexpr int32_t kKeyMap = '7';         // aiming and in flight: the overhead map
 constexpr int32_t kKeyMenu = '9';        // aiming: the menu; the map: back to aiming
+constexpr int32_t kKeyAids = '3';         // aiming: the shot aids on or off
+constexpr int32_t kKeyShorterPutt = '*';  // aiming: the putter's range a step shorter
+constexpr int32_t kKeyLongerPutt = '#';   // aiming: the putter's range a step longer

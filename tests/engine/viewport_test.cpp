@@ -66,21 +66,28 @@ TEST(ViewportDirty, InvalidateRectMergesTouchingRectangles) {
   }
 }
 
-TEST(ViewportDirty, TheListIsCappedAtEightEntries) {
+TEST(ViewportDirty, TheListIsCappedAtEightEntriesAndAFullOneGrowsItsLast) {
   Ref<Viewport> root = cleanRoot(240, 320);
   Rects eight;
   for (int32_t i = 0; i < 8; ++i) eight.push_back({i * 20, 0, i * 20 + 10, 10});
   for (const RepaintRect& r : eight) root->invalidateRect(r.left, r.top, r.right, r.bottom);
   ASSERT_EQ(dirtyList(*root), eight);
 
-  root->invalidateRect(0, 100, 10, 110);
-  EXPECT_EQ(dirtyList(*root), eight) << "a ninth disjoint rectangle is not recorded";
-
   root->invalidateRect(60, 5, 62, 30);  // touches the fourth entry (60, 0, 70, 10)
   Rects merged = eight;
   merged.erase(merged.begin() + 3);
   merged.push_back({60, 0, 70, 30});
   EXPECT_EQ(dirtyList(*root), merged) << "a touching one still merges when the list is full";
+
+  // A ninth disjoint one grows the last entry to hold it, never goes missing.
+  root->invalidateRect(60, 100, 70, 110);
+  Rects grown = merged;
+  grown.back() = {60, 0, 70, 110};
+  EXPECT_EQ(dirtyList(*root), grown) << "a ninth disjoint rectangle goes into the last entry";
+  // Grown that way, the last entry takes in every entry it now touches.
+  root->invalidateRect(0, 200, 240, 210);
+  EXPECT_EQ(dirtyList(*root).size(), 1u);
+  EXPECT_EQ(dirtyList(*root).front(), (RepaintRect{0, 0, 240, 210})) << "one rectangle over them all";
 }
 
 TEST(ViewportDirty, ANestedViewportPassesRectanglesUpUnchanged) {

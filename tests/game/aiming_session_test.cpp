@@ -113,7 +113,7 @@ TEST(AimingSession, ThePutterChosenFromTheListReadsInFeetInsideAHundredFeet) {
                       farPutter = shown(*r.game().hudYards) + " " + shown(*r.game().hudClub);
                     })});
   EXPECT_EQ(before, "Yards 22 PW-60");
-  EXPECT_EQ(withPutter, "Feet 66 PT-100");
+  EXPECT_EQ(withPutter, "Feet 66 PT 96ft") << "with the range for 66 feet";
   EXPECT_EQ(backToWedge, "Yards 22 PW-60");
   EXPECT_EQ(farPutter, "Yards 40 PT-100") << "120 feet is past the putter's feet";
   game_fixture::dismantleGame(runner.game());

@@ -44,7 +44,7 @@ TEST_F(Aiming, TheAimMarkerRunsAlongTheTrueAimAtOnce) {
   g.frameTime = 16;
   g.aimingStep();
   EXPECT_EQ(g.aimMarkerRun, 16 * 303);
-  EXPECT_EQ(g.ballShadow->getImageIndex(), golf_images::kBall) << "the shadow shows as the ball";
+  EXPECT_EQ(g.ballShadow->getImageIndex(), golf_images::kAimMarker) << "the shadow shows as the aim marker";
   EXPECT_EQ(g.ballShadow->getWorldX(), g.ballSprite->getWorldX() + fixedMul(16 * 303, fixedSin(g.aimAngle)));
   EXPECT_EQ(g.ballShadow->getWorldZ(), g.ballSprite->getWorldZ() - fixedMul(16 * 303, fixedCos(g.aimAngle)));
   g.aimMarkerRun = 163830;  // past its end: it starts again from the ball

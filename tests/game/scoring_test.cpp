@@ -194,6 +194,7 @@ TEST_F(Scoring, HolingOutPlaysTheCuesInTurnShowsTheCardAndTheNextHoleHasANewBall
     g.aimAt(px, pz);
     g.aimAngle = 0;
     g.selectClub(c.club);
+    g.puttRange = shot_aids::kWholePutt;  // the power is the whole putt's
     g.windSpeed = 0;
     g.swingPower = c.power << 15;
     watcher.cues.clear();

@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
     if (cairo_surface_status(e.image) != CAIRO_STATUS_SUCCESS) fail("cannot read " + path);
     entries.push_back(e);
   }
-  if (entries.size() != kGolferFirst + 2 * kGolferFrames) fail("the manifest must list 59 images");
+  // The golfers end at 59; the shot aids' marks follow them.
+  if (entries.size() < kGolferFirst + 2 * kGolferFrames) fail("the manifest must list at least 59 images");
 
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, kSheetMaxHeight);
   cairo_t* cr = cairo_create(sheet);
@@ -284,6 +285,23 @@ int main(int argc, char** argv) {
     rowHeight = std::max(rowHeight, h * zoom);
   }
   y += rowHeight + 30;
+
+  // The shot aids' marks after the golfers, enlarged 3 times.
+  if (entries.size() > kGolferFirst + 2 * kGolferFrames) {
+    label(cr, 10, y, "marks 59- x3");
+    y += 8;
+    x = 10;
+    rowHeight = 0;
+    for (size_t i = kGolferFirst + 2 * kGolferFrames; i < entries.size(); ++i) {
+      int w = cairo_image_surface_get_width(entries[i].image), h = cairo_image_surface_get_height(entries[i].image);
+      checker(cr, x, y, w * 3, h * 3);
+      place(cr, entries[i], x, y, 3, true);
+      label(cr, x, y + h * 3 + 14, std::to_string(i) + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+      x += w * 3 + 30;
+      rowHeight = std::max(rowHeight, h * 3.0);
+    }
+    y += rowHeight + 30;
+  }
 
   // Aiming-screen mock-ups at game size and doubled: the man at address,
   // at the top, and the woman at the putting stance.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "aid_marks.h"
 #include "canvas.h"
 #include "game/golf_images.h"
 #include "golfer_draw.h"
@@ -90,6 +91,12 @@ int main(int argc, char** argv) {
       Picture frame = drawGolferFrame(build, poseSkeleton(build, pose), streak);
       out.add(frame);
     }
+  }
+  Picture marks[] = {drawLandingRing(), drawAimMarker(), drawSlopeDot()};
+  const int markIndex[] = {golf_images::kLandingRing, golf_images::kAimMarker, golf_images::kSlopeDot};
+  for (int i = 0; i < 3; ++i) {
+    out.expectNext(markIndex[i], "a shot's mark");
+    out.add(marks[i]);
   }
   out.expectNext(golf_images::kCount, "the end");
 

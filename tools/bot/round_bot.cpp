@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/course_tables.h"
+#include "game/shot_aids.h"
 #include "runtime/keys.h"
 
 namespace {
@@ -103,10 +104,19 @@ int32_t trailingNumber(const std::string& s) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The club whose label the HUD shows; -1 when none matches.
-int32_t clubFromLabel(const std::string& label) {
+// The club whose label the HUD shows; -1 when none matches. The putter
+// shows its range when it is not the whole putt ("PT 20ft"): that range
+// goes into puttRange.
+int32_t clubFromLabel(const std::string& label, int32_t& puttRange) {
+  puttRange = shot_aids::kWholePutt;
   for (int32_t i = 0; i < Golf::kClubCount; ++i) {
     if (label == clubName(i)->c_str() + 2) return i;
+  }
+  for (int32_t range = 0; range < shot_aids::kWholePutt; ++range) {
+    if (label == "PT " + std::to_string(shot_aids::kPuttRangeFeet[range]) + "ft") {
+      puttRange = range;
+      return Golf::kPutter;
+    }
   }
   return -1;
 }
@@ -195,6 +205,11 @@ void RoundBot::frame(HeadlessRunner& r) {
       if (powerNow < 1) break;
       double missNow = std::fabs(runYards(club_, powerNow) - targetYards_);
       double missNext = std::fabs(runYards(club_, powerNext) - targetYards_);
+      if (meterTarget_ >= 0) {
+        // The putter: the meter stopped at the tick for a point just past the cup.
+        missNow = std::fabs(static_cast<double>(kMeterPerMs) * (now - meterStartMs_) - meterTarget_);
+        missNext = std::fabs(static_cast<double>(kMeterPerMs) * (now + frameMs - meterStartMs_) - meterTarget_);
+      }
       if (powerNow >= kFullPower || missNow <= missNext) {
         send(r, keys(kKeypadAction));
         char power[32];
@@ -324,7 +339,8 @@ void RoundBot::menuFrame(HeadlessRunner& r) {
 void RoundBot::planShot(HeadlessRunner& r) {
   Golf& g = r.game();
   int32_t hole = trailingNumber(shown(g.hudHole.get())) - 1;
-  int32_t club = clubFromLabel(shown(g.hudClub.get()));
+  int32_t puttRange = shot_aids::kWholePutt;
+  int32_t club = clubFromLabel(shown(g.hudClub.get()), puttRange);
   std::string readout = shown(g.hudYards.get());
   int32_t readoutNumber = trailingNumber(readout);
   if (hole < 0 || hole >= Golf::kHoleCount || club < 0 || readoutNumber < 0) {
@@ -350,6 +366,12 @@ void RoundBot::planShot(HeadlessRunner& r) {
   // and the meter's frames give the putter's roll only in steps of about
   // half a yard.
   targetYards_ = club == Golf::kPutter ? target + kPuttPastYards : target;
+  // A putt is stopped where the meter's tick for that point stands, at the
+  // range the HUD shows (the game's choice for the distance); beyond the
+  // range's reach, by the whole putt's table at full power.
+  meterTarget_ = club == Golf::kPutter
+                     ? shot_aids::tickPower(club, static_cast<Fixed>(targetYards_ * kWorldPerYard), puttRange)
+                     : -1;
   shotFromX_ = bx;
   shotFromZ_ = bz;
   shotToX_ = target == toPin ? px : static_cast<double>(layout.aimX) * 32768;

@@ -92,6 +92,7 @@ class RoundBot {
   BotHole hole_;             // the hole being played
   int32_t club_ = 0;          // the club of the shot
   double targetYards_ = 0;    // how far the shot should go
+  int32_t meterTarget_ = -1;  // a putt's: the meter's power (16.16) at its tick; -1 for the other clubs
   double shotFromX_ = 0, shotFromZ_ = 0, shotToX_ = 0, shotToZ_ = 0;  // the shot's line, world units
   int64_t meterStartMs_ = -1;  // the meter's first frame; -1 before it
   int64_t lastFrameMs_ = 0;

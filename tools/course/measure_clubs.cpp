@@ -102,12 +102,12 @@ void printWind() {
 struct FullSwing {
   Fixed carry = 0, total = 0;
 };
-FullSwing fullSwing(VpolyTerrain& course, const Club& club) {
+FullSwing fullSwing(VpolyTerrain& course, const Club& club, int32_t power = 200) {
   Ref<Vphob> body = make<Vphob>();
   body->setTerrain(Ref<VpolyTerrain>(&course));
   const Fixed startX = 256 << 15, startZ = 500 << 15;
   body->setPosition(startX, course.heightAt(startX, startZ), startZ);
-  launchShot(*body, club.nominal, club.angle, 200, 0);
+  launchShot(*body, club.nominal, club.angle, power, 0);
   FullSwing swing;
   bool landed = false;
   Fixed restAt = 0;
@@ -165,6 +165,20 @@ int writeData(const char* helpIn, const char* helpOut, const char* headerOut) {
       "// flat green. Club order as in the bag, the putter last.\n"
       "constexpr Fixed kMeasuredCarry[] = {";
   int count = static_cast<int>(sizeof kClubs / sizeof kClubs[0]);
+  // Every club at every power 0-200: the carry on flat fairway (the
+  // putter's roll on a flat green), for the meter's target tick.
+  std::string curves =
+      "\n// The same at every power P from 0 to 200 (index P), club by club: where\n"
+      "// the meter's tick for a distance stands.\n"
+      "constexpr Fixed kMeasuredCarryCurve[][201] = {\n";
+  for (int i = 0; i < count; ++i) {
+    curves += "    {0";
+    for (int32_t power = 1; power <= 200; ++power) {
+      FullSwing swing = fullSwing(kClubs[i].angle == 0 ? *green : *fairway, kClubs[i], power);
+      curves += ", " + std::to_string(kClubs[i].angle == 0 ? swing.total : swing.carry);
+    }
+    curves += i + 1 < count ? "},\n" : "}};\n";
+  }
   for (int i = 0; i < count; ++i) {
     const Club& club = kClubs[i];
     char line[128];
@@ -184,6 +198,7 @@ int writeData(const char* helpIn, const char* helpOut, const char* headerOut) {
     table += line;
     header += std::to_string(carry) + (i + 1 < count ? ", " : "};\n");
   }
+  header += curves;
   help.replace(at, kMarker.size() + 1, table);
   std::ofstream helpFile(helpOut, std::ios::binary);
   helpFile << help;
