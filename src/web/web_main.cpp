@@ -203,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE int tolvane_info(int which) {
     case 4: return game->roundStrokes;
     case 5: return game->getWidth();
     case 6: return game->getHeight();
-    case 8: return game->Golf::isRunning() ? 1 : 0;
+    case 8: return game->isStopped() ? 0 : 1;
     case 9: return web->device->isPocketPC() ? 1 : 0;
     case 10: return game->gameMenu && game->gameMenu->hasParent() ? 1 : 0;  // the menu is on the screen
     default: return -1;
@@ -215,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE const char* tolvane_digest() {
   static std::string digest;
   Golf* game = runningGame();
   if (!game) return "";
-  digest = game->Golf::isRunning() ? frameDigest(*game) : web->lastDigest;
+  digest = !game->isStopped() ? frameDigest(*game) : web->lastDigest;
   return digest.c_str();
 }
 
