@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "course/surface_kind.h"
 #include "engine/vpicture.h"
 #include "runtime/integers.h"
 
@@ -42,8 +43,6 @@ constexpr int32_t kTextureSize = 32;
 constexpr int32_t kTextureMask = kTextureSize - 1;
 constexpr int kTexelShift = 14;
 constexpr int32_t kTexelFraction = 0x3FFF;
-// The putting surface is drawn unfiltered.
-constexpr int32_t kPuttingSurface = 4;
 // Filtering stops once the z step reaches 1.0, far down a ray looking toward +z.
 constexpr Fixed kFilterStepLimit = 0x8000;
 
@@ -628,7 +627,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
         int32_t v = (pz >> kTexelShift) & kTextureMask;
         const int32_t* texel = texels + v * kWrappedSize + u;
         TexelLanes lanes;
-        if (stepZ < kFilterStepLimit && kind != kPuttingSurface) {
+        if (stepZ < kFilterStepLimit && kind != kSurfacePuttingGreen) {
           lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
         } else {
           lanes = texelLanes(*texel);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/course_groups.h"
 #include "game/course_tables.h"
 #include "game/measured_clubs.h"
 #include "game_fixture.h"
@@ -24,7 +25,7 @@ struct GameSize {
 HeadlessConfig courseConfig(const std::string& name, GameSize size) {
   HeadlessConfig config;
   config.programFolder = game_fixture::dataFolder("map-session-" + name, false);
-  for (const char* group : {"holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"})
+  for (const char* group : kCourseGroups)
     fs::copy_file(fs::path(TOLVANE_DATA_DIR) / group, fs::path(config.programFolder) / group);
   config.saveFolder = scratchFolder("map-session-save-" + name);
   config.gameWidth = size.width;

@@ -227,7 +227,7 @@ TEST_F(Launch, AFullSevenIronCarriesShortOfTheDragFreeRangeAndRunsFurtherOnTheFa
   Fixed roughRun = (kRoughStartZ << 15) - rough.restZ;
   EXPECT_GT(fairwayRun, carry) << "it lands and rolls";
   EXPECT_GT(fairwayRun, roughRun) << "further on the fairway than in the rough";
-  EXPECT_EQ(g.course->surfaceAt(fairway.restX, fairway.restZ), 2) << "still on the fairway";
+  EXPECT_EQ(g.course->surfaceAt(fairway.restX, fairway.restZ), kSurfaceFairway) << "still on the fairway";
   EXPECT_EQ(g.ballShadow->getWorldY(), g.course->heightAt(g.ballSprite->getWorldX(), g.ballSprite->getWorldZ()));
   EXPECT_EQ(g.mapBall->getX(), g.ballSprite->getWorldX()) << "the map marker follows";
 
