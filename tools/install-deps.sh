@@ -6,7 +6,9 @@
 # with "fuzz" the compiler the fuzz targets need; with "xvfb" the virtual X
 # server, key presser and timer of bench/whole_program.sh; with "web" the
 # compiler to WebAssembly and the server of `make web-serve`; with
-# "web-test" the browser and the Node.js that drives it.
+# "web-test" the browser and the Node.js that drives it. ccache is wanted,
+# not needed: as root it comes with the rest, and the build uses it when it
+# is there (each build folder then compiles only what another has not).
 set -euo pipefail
 
 packages=(
@@ -34,11 +36,20 @@ if [[ "${1:-}" == xvfb ]]; then
   packages+=(xvfb xdotool time)
 fi
 
+wanted=(ccache)
+
+installed() {
+  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]
+}
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
+if [[ $(id -u) -eq 0 ]]; then
+  for p in "${wanted[@]}"; do
+    installed "$p" || missing+=("$p")
+  done
+fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 if [[ $(id -u) -eq 0 ]]; then
