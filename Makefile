@@ -80,10 +80,12 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-# The threaded tests (window thread against game thread) under ThreadSanitizer.
+# The threaded tests (window thread against game thread) under
+# ThreadSanitizer: only the two test programs that hold them are built
+# (with what they run: the game and its data), not the tools or benchmarks.
 tsan: deps
 	@test -f build-tsan/CMakeCache.txt || cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=thread $(CMAKE_FLAGS)
-	cmake --build build-tsan -j $(JOBS)
+	cmake --build build-tsan -j $(JOBS) --target tolvane_tests tolvane_shell_tests
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R 'Threads'
 
 # The course view's pixel tests once more, built without its SSE2 code (the
@@ -97,7 +99,7 @@ scalar: deps
 
 # The fuzz targets of every reader of outside input (clang, libFuzzer with
 # ASan and UBSan), the replay file's among them, each run for FUZZ_SECONDS
-# from seeds of our real files.
+# from seeds of our real files, side by side on a core each.
 FUZZ_SECONDS ?= 20
 fuzz:
 	@tools/install-deps.sh fuzz

@@ -17,7 +17,7 @@ target_compile_definitions(tolvane_game PUBLIC TOLVANE_VERSION="${PROJECT_VERSIO
 # The start-up every backend shares, and the replay files it reads and
 # writes: the shell's files that know nothing of SDL, on the shell's root.
 add_library(tolvane_session STATIC
-  src/shell/session.cpp src/shell/session_device.cpp src/shell/session_golf.cpp
+  src/shell/session.cpp src/shell/session_device.cpp src/shell/recording_input.cpp src/shell/replay_input.cpp
   src/shell/replay_file.cpp src/shell/replay_player.cpp src/shell/replay_recorder.cpp
   src/shell/folders.cpp src/shell/safe_file.cpp src/shell/shell_options.cpp src/shell/headless_script.cpp src/shell/window_layout.cpp src/shell/frame_digest.cpp
   src/shell/game_frame.cpp)

@@ -4,7 +4,9 @@
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
 #
 # CI gives each target 20 s; for a longer hunt give more (fuzz/run.sh
-# build-fuzz 600 saved_game). Seeds are the data files of the fuzz build
+# build-fuzz 600 saved_game). The targets run side by side, one core each,
+# as many at once as there are cores (FUZZ_JOBS sets another number); each
+# one's output is shown whole when it ends, and the run fails if any did. Seeds are the data files of the fuzz build
 # itself (the image libraries, the three fonts, the wind arrow, the courses,
 # a drawing of many scattered edges, the help text), a replay file its replay_seed tool writes, saved games
 # written here byte by byte, the scripts in fuzz/seeds/script/ and the round
@@ -34,12 +36,17 @@ declare -A seeds=(
 )
 "$build/fuzz/replay_seed" "$build/seed.tvr"
 
-mkdir -p "$build/fuzz-findings"
-for target in "${targets[@]}"; do
+mkdir -p "$build/fuzz-findings" "$build/fuzz-logs"
+
+# One target: its corpus seeded, its regression inputs, then its time.
+# (Called where a failure is caught, so set -e does not hold in here: each
+# step returns its failure itself.)
+fuzz_one() {
+  local target=$1 corpus seed artifacts regressions
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus"
   for seed in ${seeds[$target]}; do
-    cp "$build/$seed" "$corpus/seed-$seed"
+    cp "$build/$seed" "$corpus/seed-$seed" || return
   done
   case $target in
     saved_game)
@@ -53,7 +60,7 @@ for target in "${targets[@]}"; do
       cp "$here"/seeds/history/* "$corpus/"
       ;;
     script)
-      cp "$here"/seeds/script/*.txt "$corpus/"
+      cp "$here"/seeds/script/*.txt "$corpus/" || return
       ;;
     jpeg_table)
       # One entry: a 5-byte stream, two pixels.
@@ -65,9 +72,29 @@ for target in "${targets[@]}"; do
   regressions="$here/regressions/$target"
   if compgen -G "$regressions/*" > /dev/null; then
     echo "Running the $target regression inputs"
-    "$build/fuzz/fuzz_$target" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts" "$regressions"/*
+    "$build/fuzz/fuzz_$target" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts" "$regressions"/* || return
   fi
   echo "Fuzzing $target for ${seconds}s"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus"
+}
+
+slots=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 1)}
+(( slots >= 1 )) || slots=1
+for target in "${targets[@]}"; do
+  while (( $(jobs -rp | wc -l) >= slots )); do wait -n || true; done
+  rm -f "$build/fuzz-logs/$target.status"
+  ( status=0; fuzz_one "$target" > "$build/fuzz-logs/$target.log" 2>&1 || status=$?
+    echo "$status" > "$build/fuzz-logs/$target.status" ) &
 done
+wait
+failed=()
+for target in "${targets[@]}"; do
+  echo "=== $target"
+  cat "$build/fuzz-logs/$target.log"
+  [[ "$(cat "$build/fuzz-logs/$target.status" 2>/dev/null)" == 0 ]] || failed+=("$target")
+done
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "Fuzzing failed for: ${failed[*]} (its output is above; a crashing input is in $build/fuzz-findings/)" >&2
+  exit 1
+fi

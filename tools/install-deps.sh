@@ -7,7 +7,9 @@
 # server, key presser and timer of bench/whole_program.sh; with "web" the
 # compiler to WebAssembly, the compressors of its copies and the Python of
 # `make web-serve`; with "web-test" the two browsers and the Node.js that
-# drives them.
+# drives them. ccache is wanted, not needed: as root it comes with the rest,
+# and the build uses it when it is there (each build folder then compiles
+# only what another has not).
 set -euo pipefail
 
 packages=(
@@ -35,11 +37,20 @@ if [[ "${1:-}" == xvfb ]]; then
   packages+=(xvfb xdotool time)
 fi
 
+wanted=(ccache)
+
+installed() {
+  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]
+}
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
+if [[ $(id -u) -eq 0 ]]; then
+  for p in "${wanted[@]}"; do
+    installed "$p" || missing+=("$p")
+  done
+fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 if [[ $(id -u) -eq 0 ]]; then

@@ -20,15 +20,15 @@ CourseSurface courseSurfaceOf(int32_t colour) {
   int32_t r = (colour >> 16) & 0xFF;
   int32_t g = (colour >> 8) & 0xFF;
   int32_t b = colour & 0xFF;
-  if (r != 0 && g == 0 && b == 0) return {1, r, kFrictionRedOnly};
-  if (r == 0 && g != 0 && b == 0) return {2, g, kFrictionGreenOnly};
+  if (r != 0 && g == 0 && b == 0) return {kSurfaceDeepRough, r, kFrictionRedOnly};
+  if (r == 0 && g != 0 && b == 0) return {kSurfaceFairway, g, kFrictionGreenOnly};
   if (r == 0 && g == 0 && b != 0) return {kSurfaceWater, b, kFrictionWater};
   if (r == 0 && g != 0 && b != 0) return {kSurfacePuttingGreen, b, kFrictionPuttingGreen};
-  if (r != 0 && g == 0 && b != 0) return {5, b, kFrictionRedBlue};
-  if (r != 0 && g != 0 && b == 0) return {6, r, kFrictionRedGreen};
-  if (r != 0 && g != 0 && b != 0) return {kSurfaceOutside, b, kFrictionOther};
+  if (r != 0 && g == 0 && b != 0) return {kSurfaceTee, b, kFrictionRedBlue};
+  if (r != 0 && g != 0 && b == 0) return {kSurfaceSand, r, kFrictionRedGreen};
+  if (r != 0 && g != 0 && b != 0) return {kSurfaceRough, b, kFrictionOther};
   // Black with an alpha byte is not "no colour": it lies at height 0.
-  return {kSurfaceOutside, colour == 0 ? kNoColourHeight : 0, kFrictionOther};
+  return {kSurfaceRough, colour == 0 ? kNoColourHeight : 0, kFrictionOther};
 }
 
 void assignCourseSurfaces(VpolyTerrain& course, Ref<Vilib> library) {

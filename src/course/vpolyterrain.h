@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "course/surface_kind.h"
 #include "course/vpolyn.h"
 #include "runtime/arrays.h"
 #include "runtime/fixed.h"
@@ -16,11 +17,6 @@ constexpr int kHeightByteShift = 12;
 // Ground textures are read as 32 x 32 texels, two to a map pixel.
 constexpr int32_t kGroundTextureSide = 32;
 constexpr int32_t kGroundTextureTexels = kGroundTextureSide * kGroundTextureSide;
-
-// Surface kinds, which are also the image numbers of the ground textures.
-constexpr int32_t kSurfaceWater = 3;
-constexpr int32_t kSurfacePuttingGreen = 4;
-constexpr int32_t kSurfaceOutside = 7;
 
 // A Vpolyn whose fills are the regions of the course map. Once the course
 // loader has assigned the fills, palette[i] is fill i's height byte and

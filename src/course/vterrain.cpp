@@ -22,6 +22,7 @@
 #endif
 
 #include "course/column_ray.h"
+#include "course/surface_kind.h"
 #include "engine/vpicture.h"
 #include "runtime/integers.h"
 
@@ -45,8 +46,6 @@ constexpr int32_t kTextureSize = 32;
 constexpr int32_t kTextureMask = kTextureSize - 1;
 constexpr int kTexelShift = 14;
 constexpr int32_t kTexelFraction = 0x3FFF;
-// The putting surface is drawn unfiltered.
-constexpr int32_t kPuttingSurface = 4;
 // Filtering stops once the z step reaches 1.0, far down a ray looking toward +z.
 constexpr Fixed kFilterStepLimit = 0x8000;
 
@@ -383,7 +382,7 @@ class GroundSampler {
     int32_t v = (pz >> kTexelShift) & kTextureMask;
     const int32_t* texel = texels_ + v * kWrappedSize + u;
     TexelLanes lanes;
-    if (ray.stepZ < kFilterStepLimit && kind_ != kPuttingSurface) {
+    if (ray.stepZ < kFilterStepLimit && kind_ != kSurfacePuttingGreen) {
       lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
     } else {
       lanes = texelLanes(*texel);

@@ -40,7 +40,7 @@ void Viewport::attachDisplay(Ref<Vdisplay> d) {
   lastFrameTick = currentTimeMillis();
 }
 
-bool Viewport::isRunning() { return !stopped.load(std::memory_order_acquire); }
+bool Viewport::isRunning() { return input_->isRunning(*this); }
 
 void Viewport::invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) {
   // A nested viewport leaves the recording to the root.
@@ -135,11 +135,17 @@ void Viewport::draw(const IntArray& pixels, int32_t stride, int32_t, int32_t l, 
 }
 
 bool Viewport::isKeyDown(int32_t code) {
-  if (code < 0 || code > kLastHeldKey) return false;
-  return (keysDown[code >> 5].load(std::memory_order_relaxed) >> (code & 31)) & 1u;
+  // Asked of the source whatever the code: a recording has the question.
+  uint64_t held = input_->keysHeld(*this);
+  return code >= 0 && code <= kLastHeldKey && ((held >> code) & 1u);
+}
+
+uint64_t Viewport::heldKeys() const {
+  return keysDown[0].load(std::memory_order_relaxed) | uint64_t{keysDown[1].load(std::memory_order_relaxed)} << 32;
 }
 
 void Viewport::keyPressed(int32_t code) {
+  if (!input_->takesWindowKeys()) return;
   if (code >= 0 && code <= kLastHeldKey) {
     keysDown[code >> 5].fetch_or(1u << (code & 31), std::memory_order_relaxed);
   }
@@ -157,11 +163,14 @@ void Viewport::keyPressed(int32_t code) {
 }
 
 void Viewport::keyReleased(int32_t code) {
+  if (!input_->takesWindowKeys()) return;
   if (code < 0 || code > kLastHeldKey) return;
   keysDown[code >> 5].fetch_and(~(1u << (code & 31)), std::memory_order_relaxed);
 }
 
-int32_t Viewport::nextKey() {
+int32_t Viewport::nextKey() { return input_->nextKey(*this); }
+
+int32_t Viewport::takeQueuedKey() {
   int32_t r = keyQueueRead.load(std::memory_order_relaxed);  // only this thread writes it
   // Acquire: a published index brings its cell with it.
   if (r == keyQueueWrite.load(std::memory_order_acquire)) return 0;

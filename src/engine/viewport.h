@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/input_source.h"
 #include "engine/vdisplay.h"
 #include "engine/vsprite.h"
 #include "runtime/arrays.h"
@@ -18,6 +19,9 @@
 // else. The key queue is a single-producer, single-consumer ring: the
 // window thread writes the cells and keyQueueWrite, the game thread writes
 // keyQueueRead, and each index is published only after the cells it covers.
+//
+// What the game thread takes (keys, held keys, the stop) it takes through
+// the viewport's input source, live unless the shell gave it another.
 class Viewport : public Vsprite {
  public:
   // The most dirty rectangles kept at once; a further disjoint one is dropped.
@@ -38,11 +42,14 @@ class Viewport : public Vsprite {
   // Frames are handed to the window only while a display is attached; this
   // also restarts the frame clock.
   virtual void attachDisplay(Ref<Vdisplay> d);
+  // Game thread: the input source's answer (live: the stop flag is clear).
   virtual bool isRunning();
   virtual bool isKeyDown(int32_t code);
-  // Called on the window thread when a key goes down (or the stylus taps).
+  // Called on the window thread when a key goes down (or the stylus taps);
+  // nothing while the input source takes no window keys.
   virtual void keyPressed(int32_t code);
-  // The next queued key code, 0 when none. Game thread.
+  // The next key code of the input source (live: the ring's), 0 when none.
+  // Game thread.
   virtual int32_t nextKey();
   // True when lastKey is code or code is held.
   virtual bool keyActive(int32_t lastKey, int32_t code);
@@ -62,6 +69,18 @@ class Viewport : public Vsprite {
   // Ends rendering, wipes and frame pacing, and so the game loop. Nothing in
   // the game calls it; the shell does when the run must end.
   void stop() { stopped.store(true, std::memory_order_release); }
+  // The stop flag alone, for the shell's and the page's questions on any
+  // thread: unlike isRunning, never a take of the input source.
+  bool isStopped() const { return stopped.load(std::memory_order_acquire); }
+
+  // The input source, set before the game thread starts and kept for the
+  // game's life; not owned.
+  void setInput(InputSource* source) { input_ = source ? source : &InputSource::live(); }
+  InputSource& input() const { return *input_; }
+  // The live input, as the live source reads it. Game thread: the next code
+  // of the ring, 0 when none; the held-key bits, code n as bit n.
+  int32_t takeQueuedKey();
+  uint64_t heldKeys() const;
 
   Ref<Vdisplay> display;
   // Bit n is set while key code n is held. Written only by the window thread.
@@ -85,5 +104,6 @@ class Viewport : public Vsprite {
   int32_t dirtyCount = 0;  // ints of dirtyRects in use, a multiple of 4
 
  private:
+  InputSource* input_ = &InputSource::live();
   void redrawStrip(int32_t l, int32_t t, int32_t r, int32_t b);
 };

@@ -2,6 +2,7 @@
 #include "game/course_tables.h"
 
 #include "course/course_surface.h"
+#include "game/course_groups.h"
 #include "game/golf.h"
 
 namespace {
@@ -28,7 +29,7 @@ constexpr HoleLayout kHoles[Golf::kHoleCount] = {
     {75, 447, 150, 138, 90, 215},  {191, 252, 190, 428, 203, 432}, {289, 460, 462, 62, 288, 169},
     {90, 402, 84, 97, 84, 97},     {165, 152, 175, 385, 175, 388}, {442, 457, 199, 56, 452, 216},
 };
-const char* const kGroups[6] = {"holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"};
+static_assert(kCourseGroupCount * 3 == Golf::kHoleCount, "three holes to a course file");
 
 // Below this the club is chosen by the ground under the ball: the putter on the green.
 constexpr Fixed kWedgeDistance = 1965960;
@@ -45,7 +46,7 @@ Ref<String> clubName(int32_t club) { return String::literal(kClubs[club].name); 
 Fixed clubNominalDistance(int32_t club) { return kClubs[club].nominalDistance; }
 int32_t clubLaunchAngle(int32_t club) { return kClubs[club].launchAngle; }
 int32_t holePar(int32_t hole) { return kPars[hole]; }
-Ref<String> holeGroupName(int32_t hole) { return String::literal(kGroups[hole / 3]); }
+Ref<String> holeGroupName(int32_t hole) { return String::literal(kCourseGroups[hole / 3]); }
 const HoleLayout& holeLayout(int32_t hole) { return kHoles[hole]; }
 
 void Golf::selectClub(int32_t index) {

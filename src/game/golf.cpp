@@ -20,6 +20,15 @@ Golf::Golf() {
 }
 
 void Golf::setSize(int32_t w, int32_t h) {
+  // Start-up's size goes to the game whatever the input source; a later one
+  // only when the source lets it through (a recording keeps it for the
+  // frame's start, a replay has its own).
+  bool sized = packedWidth(pendingSize.load(std::memory_order_acquire)) != 0;
+  if (sized && !input().takesWindowSize(w, h)) return;
+  askSize(w, h);
+}
+
+void Golf::askSize(int32_t w, int32_t h) {
   // Compared with the size last asked for, not with width and height: the
   // game thread may be replacing those at this very moment.
   uint64_t asked = packSize(w, h);
@@ -31,6 +40,15 @@ void Golf::setSize(int32_t w, int32_t h) {
 }
 
 bool Golf::applyPendingSize() {
+  int32_t heldWidth = 0;
+  int32_t heldHeight = 0;
+  if (input().heldSize(&heldWidth, &heldHeight)) askSize(heldWidth, heldHeight);
+  bool resized = resizeToPending();
+  input().frameSized(resized ? width : 0, resized ? height : 0);
+  return resized;
+}
+
+bool Golf::resizeToPending() {
   uint64_t asked = pendingSize.load(std::memory_order_acquire);
   int32_t w = packedWidth(asked);
   int32_t h = packedHeight(asked);

@@ -94,14 +94,15 @@ class Golf : public Viewport {
   // The loop (golf.cpp).
   // Called on the window thread: records the size for the next frame. Only
   // the very first size (start-up, before the game thread exists) is applied
-  // at once.
+  // at once; a later one goes the way the input source says.
   void setSize(int32_t w, int32_t h) override;
   // Attaches the display and enters the title state.
   void attachDisplay(Ref<Vdisplay> d) override;
   // The game thread's body: one state step, a redraw and a paced wait per frame.
   void run() override;
   // The game thread's half of a resize, first thing in every frame; true
-  // when it resized.
+  // when it resized. The input source may hand it a size of its own first,
+  // and hears what the frame began with.
   virtual bool applyPendingSize();
   // A size as one value that crosses threads whole: the width in the high
   // 32 bits, the height in the low.
@@ -335,6 +336,10 @@ class Golf : public Viewport {
   Fixed distanceToPin();
 
  private:
+  // The two halves of a resize as the live window makes them: the size
+  // recorded for the next frame (setSize's), and the frame's resize to it.
+  void askSize(int32_t w, int32_t h);
+  bool resizeToPending();
   void titleStep();
   // The whole round's card (round_card.cpp) from the newest round kept, with
   // "Best round" when bestRound.

@@ -74,10 +74,10 @@ void HeadlessRunner::advanced() {
 }
 
 // The runner's own look at the stop flag: asked through the game's
-// isRunning, from inside its sleep, the question would count as one of the
-// game's in a recording, and a replay (with another script) asks it a
-// different number of times.
-bool HeadlessRunner::gameRunning() { return game_->Golf::isRunning(); }
+// isRunning, from inside its sleep, the question would be a take of the
+// input source, and a replay (with another script) asks it a different
+// number of times.
+bool HeadlessRunner::gameRunning() { return !game_->isStopped(); }
 
 void HeadlessRunner::traceState() {
   if (game_->state == lastState_) return;

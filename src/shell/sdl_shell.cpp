@@ -206,7 +206,7 @@ int SdlShell::loop() {
 }
 
 void SdlShell::finish() {
-  if (game_ && game_->isRunning()) game_->stop();
+  if (game_ && !game_->isStopped()) game_->stop();
   if (gameThread_) {
     SDL_WaitThread(gameThread_, nullptr);
     gameThread_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
+#include "shell/recording_input.h"
+#include "shell/replay_input.h"
 #include "shell/shell_options.h"
 
 SessionFiles::SessionFiles(const ShellOptions& options)
@@ -42,10 +44,17 @@ bool SessionFiles::finishRecording() {
 Session::Session(Device& platform, const SessionPlan& plan, ReplayPace pace) : player_(plan.player) {
   platform.setProgramFolder(plan.programFolder);
   platform.setSaveFolder(plan.saveFolder);
-  if (plan.recorder || plan.player) {
-    sessionDevice_ = std::make_unique<SessionDevice>(platform, plan.recorder, plan.player);
-    sessionDevice_->onReplayClock = std::move(pace.onReplayClock);
+  if (plan.player) {
+    auto replay = std::make_unique<ReplayInput>(*plan.player);
+    replay->onReplayClock = std::move(pace.onReplayClock);
+    input_ = std::move(replay);
+  } else if (plan.recorder) {
+    input_ = std::make_unique<RecordingInput>(*plan.recorder);
+  }
+  if (input_) {
+    sessionDevice_ = std::make_unique<SessionDevice>(platform, *input_, plan.player != nullptr);
     sessionDevice_->replaySleeps = pace.replaySleeps;
+    if (plan.player) sessionDevice_->recordedDay = plan.player->start().day;
     installDevice(sessionDevice_.get());
   } else {
     installDevice(&platform);
@@ -55,18 +64,17 @@ Session::Session(Device& platform, const SessionPlan& plan, ReplayPace pace) : p
     start.day = platform.currentDay();
     plan.recorder->begin(start);
   }
-  Ref<SessionGolf> game = make<SessionGolf>();
-  game->record(plan.recorder);
-  game->replay(plan.player);
-  if (plan.player) plan.player->stopsWhenOver(game.get());
-  game_ = game;
-  game = nullptr;
+  game_ = make<Golf>();
+  game_->setInput(input_.get());
+  if (plan.player) plan.player->stopsWhenOver(game_.get());
   game_->attachDisplay(make<Vdisplay>());
   game_->setSize(plan.gameWidth, plan.gameHeight);
 }
 
 Session::~Session() {
   end();
+  // A game someone still holds goes on with the live input, not a source that goes now.
+  game_->setInput(nullptr);
   game_ = Ref<Golf>();
   sessionDevice_.reset();
 }

@@ -1,4 +1,4 @@
-// session.h -- one start-up for every backend: the recorder or player, the save folder, the session device and the sized game.
+// session.h -- one start-up for every backend: the recorder or player, the save folder, the input source, the session device and the sized game.
 #pragma once
 
 #include <cstdint>
@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/input_source.h"
 #include "game/golf.h"
 #include "runtime/device.h"
 #include "runtime/object.h"
 #include "shell/replay_player.h"
 #include "shell/replay_recorder.h"
 #include "shell/session_device.h"
-#include "shell/session_golf.h"
 
 struct ShellOptions;
 
@@ -73,9 +73,10 @@ struct ReplayPace {
 };
 
 // The game on a backend's device, started in the one order every backend
-// uses: the folders onto the device, the device installed (behind the
-// session device while recording or replaying), the recording's start
-// record, the game (the title state), its display, its size. The backend
+// uses: the folders onto the device, the input source (live, recording or
+// replaying), the device installed (behind the session device while
+// recording or replaying), the recording's start record, the game (the
+// title state) reading that source, its display, its size. The backend
 // supplies only the device (clock, presenting, sound) and pumps the input.
 // The device is installed from construction to destruction: one session at
 // a time.
@@ -97,6 +98,8 @@ class Session {
   void end();
 
  private:
+  // Null when live.
+  std::unique_ptr<InputSource> input_;
   std::unique_ptr<SessionDevice> sessionDevice_;
   ReplayPlayer* player_;
   Ref<Golf> game_;

@@ -1,50 +1,46 @@
-// session_device.h -- the device of a recorded or replayed session: the clock and the sound's result recorded or played back.
+// session_device.h -- the device of a recorded or replayed session: the clock and the sound's result taken through the session's input source.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
+#include "engine/input_source.h"
 #include "runtime/device.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
 
 // Stands in front of the shell's own device (the window's or the headless
 // one) and hands everything else to it: repaints, JPEG decoding, the device
 // kind, the folders it was given.
 class SessionDevice : public Device {
  public:
-  // One of recorder and player; both outlive this device.
-  SessionDevice(Device& platform, ReplayRecorder* recorder, ReplayPlayer* player);
+  // Both outlive this device.
+  SessionDevice(Device& platform, InputSource& input, bool replaying);
 
-  // Recording, the platform's clock, written down; replaying, the recorded
-  // reading, after onReplayClock has had the session's time.
+  // The input source's reading: the platform's clock, written down when
+  // recording; the recorded reading when replaying.
   int32_t currentTimeMillis() override;
   // Recording, and replaying with replaySleeps, the platform's sleep;
-  // replaying without it, nothing (onReplayClock keeps the pace).
+  // replaying without it, nothing (the replay's clock keeps the pace).
   void sleep(int32_t ms) override;
   void requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   // Played on the platform either way (a replay is heard too); the result
-  // the game sees is the recorded one when replaying.
+  // the game sees is the input source's.
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
   bool renameFile(const std::string& path, const std::string& newPath) override {
     return platform_.renameFile(path, newPath);
   }
-  // Replaying, the day the recording started on.
-  int32_t currentDay() override { return player_ ? player_->start().day : platform_.currentDay(); }
+  // Replaying, the day the recording started on (recordedDay).
+  int32_t currentDay() override { return replaying_ ? recordedDay : platform_.currentDay(); }
   bool isPocketPC() override;
   // Replaying, the game's Exit ends nothing by itself: the recording's stop
   // comes where the recorded game found itself ended.
   void exitProgram() override;
 
-  // Replaying: called with the milliseconds of the recorded clock since its
-  // first reading, before each reading is handed to the game.
-  std::function<void(int64_t sessionMs)> onReplayClock;
   bool replaySleeps = true;
+  int32_t recordedDay = 0;  // replaying: the start record's day, set by the session
 
  private:
   Device& platform_;
-  ReplayRecorder* recorder_;
-  ReplayPlayer* player_;
+  InputSource& input_;
+  bool replaying_;
 };

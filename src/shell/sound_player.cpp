@@ -130,6 +130,14 @@ int SoundPlayer::playingCount() {
   return count;
 }
 
+int64_t SoundPlayer::mixCount() {
+  if (!device_) return 0;
+  SDL_LockAudioDevice(device_);
+  int64_t count = mixes_;
+  SDL_UnlockAudioDevice(device_);
+  return count;
+}
+
 void SoundPlayer::mix(void* self, Uint8* stream, int length) {
   SoundPlayer* player = static_cast<SoundPlayer*>(self);
   std::memset(stream, 0, static_cast<size_t>(length));  // silence in signed 16-bit
@@ -145,4 +153,5 @@ void SoundPlayer::mix(void* self, Uint8* stream, int length) {
     if (v.position < v.cue->samples.size()) voices[kept++] = v;
   }
   voices.resize(kept);
+  player->mixes_++;
 }

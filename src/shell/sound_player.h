@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ class SoundPlayer {
 
   // Cues still sounding (for tests).
   int playingCount();
+  // Mixes the audio thread has finished (for tests): one that ends after a
+  // call to play has mixed its cue.
+  int64_t mixCount();
 
  private:
   struct Cue {
@@ -49,4 +53,5 @@ class SoundPlayer {
   // Cues are never dropped while the device is open, so voices may point at them.
   std::map<std::string, std::unique_ptr<Cue>> cues_;
   std::vector<Voice> voices_;  // guarded by SDL_LockAudioDevice
+  int64_t mixes_ = 0;          // guarded by SDL_LockAudioDevice
 };

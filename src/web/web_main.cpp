@@ -262,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE int tolvane_info(int which) {
     case WebInfo::GameWidth: return game->getWidth();
     case WebInfo::GameHeight: return game->getHeight();
     case WebInfo::ReplayResult: return web->replayResult;
-    case WebInfo::Running: return game->Golf::isRunning() ? 1 : 0;
+    case WebInfo::Running: return game->isStopped() ? 0 : 1;
     case WebInfo::PocketPC: return web->device->isPocketPC() ? 1 : 0;
     case WebInfo::MenuShown: return game->gameMenu && game->gameMenu->hasParent() ? 1 : 0;
     case WebInfo::Step: return web->layout.step();
@@ -278,7 +278,7 @@ EMSCRIPTEN_KEEPALIVE const char* tolvane_digest() {
   static std::string digest;
   Golf* game = runningGame();
   if (!game) return "";
-  digest = game->Golf::isRunning() ? frameDigest(*game) : web->lastDigest;
+  digest = !game->isStopped() ? frameDigest(*game) : web->lastDigest;
   return digest.c_str();
 }
 

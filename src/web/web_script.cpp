@@ -56,7 +56,7 @@ bool WebScript::parse(const std::string& text, std::string* error) {
 }
 
 void WebScript::deliver(Golf& game, int64_t nowMs) {
-  while (next_ < events_.size() && events_[next_].timeMs <= nowMs && game.Golf::isRunning()) {
+  while (next_ < events_.size() && events_[next_].timeMs <= nowMs && !game.isStopped()) {
     const ScriptEvent& e = events_[next_++];
     switch (e.kind) {
       case ScriptEvent::Press: game.keyPressed(e.code); break;

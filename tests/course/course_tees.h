@@ -10,6 +10,7 @@
 #include "course/vpolyterrain.h"
 #include "course/vterrain.h"
 #include "engine/vilib.h"
+#include "game/course_groups.h"
 #include "runtime/fixed.h"
 #include "runtime/object.h"
 
@@ -22,9 +23,9 @@ struct CourseGroup {
   int32_t tees[3][2];
 };
 constexpr CourseGroup kGroups[] = {
-    {"holes_1-3", {{89, 436}, {178, 95}, {291, 461}}},   {"holes_4-6", {{89, 441}, {193, 150}, {282, 450}}},
-    {"holes_7-9", {{175, 449}, {272, 268}, {426, 444}}}, {"holes_10-12", {{88, 436}, {176, 196}, {447, 465}}},
-    {"holes_13-15", {{75, 447}, {191, 252}, {289, 460}}}, {"holes_16-18", {{90, 402}, {165, 152}, {442, 457}}},
+    {kCourseGroups[0], {{89, 436}, {178, 95}, {291, 461}}},   {kCourseGroups[1], {{89, 441}, {193, 150}, {282, 450}}},
+    {kCourseGroups[2], {{175, 449}, {272, 268}, {426, 444}}}, {kCourseGroups[3], {{88, 436}, {176, 196}, {447, 465}}},
+    {kCourseGroups[4], {{75, 447}, {191, 252}, {289, 460}}}, {kCourseGroups[5], {{90, 402}, {165, 152}, {442, 457}}},
 };
 
 // The game's three screen sizes, each with the camera the game gives it:

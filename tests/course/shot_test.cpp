@@ -108,7 +108,7 @@ TEST_F(ShotTest, ASevenIronFliesLandsRollsAndStopsFurtherOnTheFairwayThanInTheRo
   // Straight up the map, and at rest within half a minute.
   EXPECT_NEAR(fairway.restX, px(kFairwayStartX), px(1));
   EXPECT_LT(fairway.frames, 30 * 60);
-  EXPECT_EQ(course->surfaceAt(fairway.restX, fairway.restZ), 2) << "still on the fairway";
+  EXPECT_EQ(course->surfaceAt(fairway.restX, fairway.restZ), kSurfaceFairway) << "still on the fairway";
 }
 
 TEST_F(ShotTest, APuttRunsFurtherDownTheHillThanUpIt) {
@@ -133,7 +133,7 @@ TEST_F(ShotTest, AWedgeIntoThePondStopsDeadWhereItHitsTheWater) {
   // From the fairway's left edge, straight left (-x) at the pond.
   Shot shot = play(kPondX + 70, kPondZ, kPitchingWedgeDistance, kPitchingWedgeAngle, kFullPower, 0x6000);
   ASSERT_TRUE(shot.landed && shot.rested);
-  EXPECT_EQ(course->surfaceAt(shot.restX, shot.restZ), 3);
+  EXPECT_EQ(course->surfaceAt(shot.restX, shot.restZ), kSurfaceWater);
   // Within 1/128 pixel of where it hit: the contact after the stop still
   // feels the friction against the motion it had, and creeps that far back.
   EXPECT_NEAR(shot.restX, shot.landingX, 256);

@@ -45,7 +45,7 @@ TEST(VpolyTerrainTest, AnEmptyCourseIsFlatAtMidHeightAndOutsideEverywhere) {
   const Fixed points[][2] = {{0, 0}, {px(300), px(17)}, {0xFEFFFF, 0xFEFFFF}, {-1, px(3)}, {px(600), px(600)}};
   for (const auto& p : points) {
     EXPECT_EQ(terrain->heightAt(p[0], p[1]), 128 << 12) << "at " << p[0] << ", " << p[1];
-    EXPECT_EQ(terrain->surfaceAt(p[0], p[1]), 7) << "at " << p[0] << ", " << p[1];
+    EXPECT_EQ(terrain->surfaceAt(p[0], p[1]), kSurfaceRough) << "at " << p[0] << ", " << p[1];
   }
 }
 
@@ -235,13 +235,13 @@ TEST(VpolyTerrainTest, ShadeBrightensAndDarkensWithinHalf) {
 TEST(VpolyTerrainTest, TheTestCourseHasItsSurfacesAndHeights) {
   Ref<VpolyTerrain> terrain = loadCourse(test_course::bytes(), course_fixture::groundTextures());
   using namespace test_course;
-  EXPECT_EQ(terrain->surfaceAt(px(kPondX), px(kPondZ)), 3);
-  EXPECT_EQ(terrain->surfaceAt(px(kGreenX), px(kGreenZ)), 4);
-  EXPECT_EQ(terrain->surfaceAt(px(kBunkerX), px(kBunkerZ)), 6);
-  EXPECT_EQ(terrain->surfaceAt(px(kFairwayStartX), px(kFairwayStartZ)), 2);
-  EXPECT_EQ(terrain->surfaceAt(px(kRoughStartX), px(kRoughStartZ)), 7);
-  EXPECT_EQ(terrain->surfaceAt(px(kTeeX), px(kTeeZ)), 5);
-  EXPECT_EQ(terrain->surfaceAt(-1, px(100)), 7);
+  EXPECT_EQ(terrain->surfaceAt(px(kPondX), px(kPondZ)), kSurfaceWater);
+  EXPECT_EQ(terrain->surfaceAt(px(kGreenX), px(kGreenZ)), kSurfacePuttingGreen);
+  EXPECT_EQ(terrain->surfaceAt(px(kBunkerX), px(kBunkerZ)), kSurfaceSand);
+  EXPECT_EQ(terrain->surfaceAt(px(kFairwayStartX), px(kFairwayStartZ)), kSurfaceFairway);
+  EXPECT_EQ(terrain->surfaceAt(px(kRoughStartX), px(kRoughStartZ)), kSurfaceRough);
+  EXPECT_EQ(terrain->surfaceAt(px(kTeeX), px(kTeeZ)), kSurfaceTee);
+  EXPECT_EQ(terrain->surfaceAt(-1, px(100)), kSurfaceRough);
   EXPECT_EQ(terrain->heightAt(px(kGreenX), px(kGreenZ)), kGreenHeight << 12);
   EXPECT_EQ(terrain->heightAt(px(kPondX), px(kPondZ)), kPondHeight << 12);
   EXPECT_EQ(terrain->heightAt(px(kFairwayStartX), px(kFairwayStartZ)), 128 << 12);
@@ -277,7 +277,7 @@ TEST(VpolyTerrainTest, TheBuiltCourseFileLoadsLikeAHoleGroupAndReloadsCleanly) {
     swf::Movie empty(swf::Rect{0, 8192, 0, 8192});
     course_fixture::readCourse(*course, empty.bytes(), textures);
     EXPECT_EQ(course->heightAt(px(test_course::kGreenX), px(test_course::kGreenZ)), 128 << 12);
-    EXPECT_EQ(course->surfaceAt(px(test_course::kPondX), px(test_course::kPondZ)), 7);
+    EXPECT_EQ(course->surfaceAt(px(test_course::kPondX), px(test_course::kPondZ)), kSurfaceRough);
   }
   device().setProgramFolder(saved);
 }

@@ -1,4 +1,4 @@
-// vterrain_screenshot_test.cpp -- the test course in the course view from three cameras, as PNG files to look at.
+// vterrain_screenshot_test.cpp -- the test course in the course view from three cameras, as PNG files to look at in the test's own folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "course/vterrain.h"
 #include "ilib/png_image.h"
 #include "swf/course_fixture.h"
+#include "support/scratch_folder.h"
 #include "swf/test_course.h"
 
 namespace {
@@ -105,6 +106,8 @@ void render(Scene& s) {
   s.view->draw(s.root->frameBuffer, kW, kH, 0, 0, kW, kH);
 }
 
+// Written to the test process's own folder, which a failed run keeps (and
+// names) so that the pictures can be looked at.
 void save(const Scene& s, const std::string& name) {
   RgbaImage image;
   image.width = kW;
@@ -113,7 +116,8 @@ void save(const Scene& s, const std::string& name) {
   for (int32_t i = 0; i < kW * kH; ++i)
     image.argb[static_cast<size_t>(i)] = 0xFF000000u | (s.root->frameBuffer[i] & 0xFFFFFF);
   std::string error;
-  EXPECT_TRUE(writePng(name, image, error)) << name << ": " << error;
+  std::string path = scratchPath(name);
+  EXPECT_TRUE(writePng(path, image, error)) << path << ": " << error;
 }
 
 // What anyone looking at the picture would notice: sky on top, ground

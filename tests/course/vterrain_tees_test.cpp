@@ -9,6 +9,7 @@
 #include "course/terrain_reference.h"
 #include "course/vpolyterrain.h"
 #include "course/vterrain.h"
+#include "game/course_groups.h"
 #include "swf/course_fixture.h"
 
 namespace {

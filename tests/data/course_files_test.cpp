@@ -16,7 +16,6 @@
 namespace {
 
 using course_holes::Hole;
-using course_holes::kGroups;
 using course_holes::readData;
 const std::vector<Hole> kHoles = course_holes::gameHoles();
 
@@ -27,7 +26,7 @@ Ref<VpolyTerrain> loadGroup(const std::string& group) {
 constexpr Fixed px(double pixels) { return static_cast<Fixed>(pixels * 32768); }
 
 TEST(CourseFilesTest, EveryGroupLoadsWithinThePaletteAndWithHills) {
-  for (const char* group : kGroups) {
+  for (const char* group : kCourseGroups) {
     Ref<VpolyTerrain> course = loadGroup(group);
     // Fill 0 is always there; a file that did not load has nothing else.
     EXPECT_GT(course->paletteCount, 8) << group;
@@ -46,7 +45,7 @@ TEST(CourseFilesTest, PinsSitOnGreensAndTeesOnTeeBoxes) {
   for (const Hole& h : kHoles) {
     Ref<VpolyTerrain> course = loadGroup(h.group);
     EXPECT_EQ(course->surfaceAt(px(h.pinX), px(h.pinZ)), kSurfacePuttingGreen) << "hole " << h.number;
-    EXPECT_EQ(course->surfaceAt(px(h.teeX), px(h.teeZ)), 5) << "hole " << h.number;
+    EXPECT_EQ(course->surfaceAt(px(h.teeX), px(h.teeZ)), kSurfaceTee) << "hole " << h.number;
     // The green reaches at least 10 yards from the pin every way round.
     for (int a = 0; a < 16; ++a) {
       double t = a * 3.14159265 / 8;
@@ -159,14 +158,14 @@ TEST(CourseFilesTest, GreensDifferInSize) {
 // sand lies in a 2 x 2 block of its kind, but for nubs of one or two pixels
 // where a curve turns.
 TEST(CourseFilesTest, WaterAndSandAsTheGameReadsThemAreNeverHairlines) {
-  for (const char* group : kGroups) {
+  for (const char* group : kCourseGroups) {
     Ref<VpolyTerrain> course = loadGroup(group);
     constexpr int kSide = 512;
     std::vector<int> kind(kSide * kSide);
     for (int z = 0; z < kSide; ++z) {
       for (int x = 0; x < kSide; ++x) kind[z * kSide + x] = course->surfaceAt(px(x + 0.5), px(z + 0.5));
     }
-    auto hazard = [](int k) { return k == kSurfaceWater || k == 6; };
+    auto hazard = [](int k) { return k == kSurfaceWater || k == kSurfaceSand; };
     std::vector<char> covered(kind.size(), 0);
     for (int z = 0; z + 1 < kSide; ++z) {
       for (int x = 0; x + 1 < kSide; ++x) {

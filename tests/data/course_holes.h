@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/course_groups.h"
 #include "game/course_tables.h"
 
 namespace course_holes {
@@ -26,8 +27,6 @@ inline std::vector<Hole> gameHoles() {
   return holes;
 }
 
-inline const char* const kGroups[] = {"holes_1-3",   "holes_4-6",   "holes_7-9",
-                                      "holes_10-12", "holes_13-15", "holes_16-18"};
 
 // A file of the built data folder, whole; empty when it cannot be read.
 inline std::vector<uint8_t> readData(const std::string& name) {

@@ -10,6 +10,7 @@
 #include "game/course_tables.h"
 #include "game_fixture.h"
 #include "session_keys.h"
+#include "session_steps.h"
 #include "shell/headless_runner.h"
 #include "support/scratch_folder.h"
 
@@ -19,6 +20,11 @@ using game_fixture::shown;
 using session_keys::angleTo;
 using session_keys::saveHole;
 using session_keys::turnKeys;
+using session_steps::aimingShown;
+using session_steps::atOnce;
+using session_steps::repeatUntil;
+using session_steps::runSteps;
+using session_steps::typeAtMenu;
 
 constexpr int32_t kFullPower = 0x640000;
 
@@ -67,70 +73,57 @@ TEST_P(HoleSession, HoleOnePlayedToTheCupEndsOnTheScorecard) {
   HeadlessRunner runner(std::move(config));
   std::vector<std::string> cues;
   runner.headlessDevice().onCue = [&](const std::string& cue) { cues.push_back(cue); };
-  enum Phase { WaitMenu, WaitAim, Turn, WaitMeter, WaitShot, Card, Done } phase = WaitMenu;
   int32_t targetPower = 0;
   int shots = 0;
   std::string log;
-  runner.onFrame = [&](HeadlessRunner& r) {
-    Golf& g = r.game();
-    switch (phase) {
-      case WaitMenu:
-        if (g.gameMenu && g.gameMenu->hasParent()) {
-          r.type("N");
-          phase = WaitAim;
-        }
-        break;
-      case WaitAim:
-      case Turn:
-        if (g.state == StateScorecard) {
-          phase = Card;
-        } else if (g.state == StateAiming && g.aimHelp->hasParent()) {
-          // Square up to the pin, a step of the aim at a time.
-          std::string turns = turnKeys(g, angleTo(g, g.pinSprite->getWorldX(), g.pinSprite->getWorldZ()));
-          if (!turns.empty()) {
-            r.type(turns);
-            phase = Turn;
-            break;
-          }
-          double yards = std::hypot(g.pinSprite->getWorldX() - g.ballSprite->getWorldX(),
-                                    g.pinSprite->getWorldZ() - g.ballSprite->getWorldZ()) / 32766.0;
-          targetPower = powerFor(g.clubIndex, yards);
-          char line[64];
-          std::snprintf(line, sizeof line, "shot %d: %s from %.1f yards\n", shots + 1, shown(*g.hudClub).c_str(),
-                        yards);
-          log += line;
-          r.type("5");
-          phase = WaitMeter;
-        }
-        break;
-      case WaitMeter:
-        // A long club is stopped a step short of full, so the meter gives no slice.
-        if (g.state == StateSwingPower && g.swingPower >= std::min(targetPower, kFullPower - 0x10000)) {
-          r.type("5");
-          ++shots;
-          phase = WaitShot;
-        }
-        break;
-      case WaitShot:
-        if (g.state == StateScorecard) {
-          phase = Card;
-        } else if (g.state == StateAiming && g.strokes >= shots) {
-          phase = WaitAim;
-        }
-        break;
-      case Card:
-        // The card as the player sees it, written beside the test to look at.
-        r.screenshot(::testing::TempDir() + "tolvane-scorecard-" + name + ".png");
-        phase = Done;
-        r.stop();
-        break;
-      case Done:
-        break;
-    }
-  };
-  ASSERT_EQ(runner.run(), 0) << runner.error();
+  runSteps(runner, {
+      atOnce(typeAtMenu("N")),
+      atOnce(repeatUntil([](HeadlessRunner& r) { return r.game().state == StateScorecard; },
+                         {
+                             // Square up to the pin, a step of the aim at a time, and swing.
+                             atOnce([&](HeadlessRunner& r) {
+                               Golf& g = r.game();
+                               if (!aimingShown(g)) return false;
+                               std::string turns =
+                                   turnKeys(g, angleTo(g, g.pinSprite->getWorldX(), g.pinSprite->getWorldZ()));
+                               if (!turns.empty()) {
+                                 r.type(turns);
+                                 return false;
+                               }
+                               double yards = std::hypot(g.pinSprite->getWorldX() - g.ballSprite->getWorldX(),
+                                                         g.pinSprite->getWorldZ() - g.ballSprite->getWorldZ()) /
+                                              32766.0;
+                               targetPower = powerFor(g.clubIndex, yards);
+                               char line[64];
+                               std::snprintf(line, sizeof line, "shot %d: %s from %.1f yards\n", shots + 1,
+                                             shown(*g.hudClub).c_str(), yards);
+                               log += line;
+                               r.type("5");
+                               return true;
+                             }),
+                             // A long club is stopped a step short of full, so the meter gives no slice.
+                             atOnce([&](HeadlessRunner& r) {
+                               Golf& g = r.game();
+                               if (g.state != StateSwingPower ||
+                                   g.swingPower < std::min(targetPower, kFullPower - 0x10000))
+                                 return false;
+                               r.type("5");
+                               ++shots;
+                               return true;
+                             }),
+                             // At rest, aiming the next shot (the card, for the ball in the cup, ends the round).
+                             atOnce([&](HeadlessRunner& r) {
+                               return r.game().state == StateAiming && r.game().strokes >= shots;
+                             }),
+                         })),
+      // The card as the player sees it, written beside the test to look at.
+      atOnce([&](HeadlessRunner& r) {
+        r.screenshot(scratchPath("tolvane-scorecard-" + name + ".png"));
+        return true;
+      }),
+  });
   Golf& g = runner.game();
-  ASSERT_EQ(phase, Done) << "stopped in state " << g.state << " after " << shots << " shots\n" << log;
+  ASSERT_FALSE(HasFailure()) << "after " << shots << " shots\n" << log;
   int32_t strokes = g.strokes;  // the shots and any penalty strokes
   std::printf("hole 1 at %s in %d strokes (%d shots):\n%s", name.c_str(), strokes, shots, log.c_str());
   EXPECT_TRUE(g.scorecard->hasParent());
@@ -171,67 +164,59 @@ TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainF
     config.gameHeight = size.height;
     saveHole(config.saveFolder, c.hole);
     HeadlessRunner runner(std::move(config));
-    enum Phase { WaitMenu, WaitAim, WaitClub, WaitMeter, WaitPenalty, WaitAimAgain, Done } phase = WaitMenu;
     int framesInPenalty = 0;
     std::string message;
     bool mapShown = false;
-    runner.onFrame = [&](HeadlessRunner& r) {
-      Golf& g = r.game();
-      switch (phase) {
-        case WaitMenu:
-          if (g.gameMenu && g.gameMenu->hasParent()) {
-            r.type("R");
-            phase = WaitAim;
-          }
-          break;
-        case WaitAim:
-          if (g.state != StateAiming || !g.aimHelp->hasParent()) break;
-          if (std::string turns = turnKeys(g, angleTo(g, c.x << 15, c.z << 15)); !turns.empty()) {
-            r.type(turns);
-          } else if (g.clubIndex != static_cast<int32_t>(std::string("123456789").find(c.club))) {
-            r.type("1");
-            phase = WaitClub;
-          } else {
-            r.type("5");
-            phase = WaitMeter;
-          }
-          break;
-        case WaitClub:
-          if (g.clubList->hasParent()) {
-            r.type(std::string(1, c.club));
-            phase = WaitAim;
-          }
-          break;
-        case WaitMeter:
-          // Stopped a step short of full: no slice.
-          if (g.state == StateSwingPower && g.swingPower >= kFullPower - 0x20000) {
-            r.type("5");
-            phase = WaitPenalty;
-          }
-          break;
-        case WaitPenalty:
-          if (g.state == c.penaltyState && ++framesInPenalty == 20) {
-            // The screen the player looks at, written beside the test.
-            r.screenshot(::testing::TempDir() + "tolvane-" + name + ".png");
-            mapShown = g.mapView->hasParent() && !g.courseView->hasParent();
-            message = g.messageText && g.messageText->hasParent() ? shown(*g.messageText) : "";
-            if (c.penaltyState == StateMapView) r.type("5");  // any key leaves the map
-            phase = WaitAimAgain;
-          }
-          break;
-        case WaitAimAgain:
-          if (g.state == StateAiming && g.aimHelp->hasParent()) {
-            phase = Done;
-            r.stop();
-          }
-          break;
-        case Done:
-          break;
-      }
-    };
-    ASSERT_EQ(runner.run(), 0) << runner.error();
+    runSteps(runner, {
+        atOnce(typeAtMenu("R")),
+        // Turned to the point, with the case's club from the list, then the swing.
+        atOnce(repeatUntil(
+            [&](HeadlessRunner& r) {
+              Golf& g = r.game();
+              return aimingShown(g) && turnKeys(g, angleTo(g, c.x << 15, c.z << 15)).empty() &&
+                     g.clubIndex == static_cast<int32_t>(std::string("123456789").find(c.club));
+            },
+            {atOnce([&](HeadlessRunner& r) {
+               Golf& g = r.game();
+               if (!aimingShown(g)) return false;
+               if (std::string turns = turnKeys(g, angleTo(g, c.x << 15, c.z << 15)); !turns.empty()) {
+                 r.type(turns);
+                 return false;
+               }
+               r.type("1");
+               return true;
+             }),
+             atOnce([&](HeadlessRunner& r) {
+               if (!r.game().clubList->hasParent()) return false;
+               r.type(std::string(1, c.club));
+               return true;
+             })},
+            0)),
+        atOnce([](HeadlessRunner& r) {
+          r.type("5");
+          return true;
+        }),
+        // Stopped a step short of full: no slice.
+        atOnce([](HeadlessRunner& r) {
+          Golf& g = r.game();
+          if (g.state != StateSwingPower || g.swingPower < kFullPower - 0x20000) return false;
+          r.type("5");
+          return true;
+        }),
+        atOnce([&](HeadlessRunner& r) {
+          Golf& g = r.game();
+          if (g.state != c.penaltyState || ++framesInPenalty != 20) return false;
+          // The screen the player looks at, written beside the test.
+          r.screenshot(scratchPath("tolvane-" + name + ".png"));
+          mapShown = g.mapView->hasParent() && !g.courseView->hasParent();
+          message = g.messageText && g.messageText->hasParent() ? shown(*g.messageText) : "";
+          if (c.penaltyState == StateMapView) r.type("5");  // any key leaves the map
+          return true;
+        }),
+        atOnce([](HeadlessRunner& r) { return aimingShown(r.game()); }),
+    });
     Golf& g = runner.game();
-    ASSERT_EQ(phase, Done) << "stopped in state " << g.state;
+    ASSERT_FALSE(HasFailure()) << "stopped in state " << g.state;
     EXPECT_TRUE(mapShown) << "the penalty is shown on the map";
     EXPECT_EQ(message, c.penaltyState == StateMapView ? "Out of bounds" : "") << "water has no message";
     EXPECT_FALSE(g.messageText) << "gone with the map";
@@ -251,97 +236,87 @@ TEST(HoleSessionWithoutData, OutOfBoundsTheCupAndTheCardWorkWithNoFontNoImagesAn
   config.saveFolder = config.programFolder;
   config.maxMs = 5 * 60 * 1000;
   HeadlessRunner runner(std::move(config));
-  enum Phase { WaitMenu, AimOff, WaitMeter, WaitOut, WaitAim, Putt, WaitPutter, WaitPuttMeter, WaitCard, WaitHole2, Done };
-  Phase phase = WaitMenu;
   bool messageShown = false, cardShown = false;
-  runner.onFrame = [&](HeadlessRunner& r) {
-    Golf& g = r.game();
-    bool aiming = g.state == StateAiming && g.aimHelp->hasParent();
-    switch (phase) {
-      case WaitMenu:
-        if (g.gameMenu && g.gameMenu->hasParent()) {
-          r.type("N");
-          phase = AimOff;
-        }
-        break;
-      case AimOff:
-        // West from the tee: the driver leaves the map 89 yards away.
-        if (!aiming) break;
+  runSteps(runner, {
+      atOnce(typeAtMenu("N")),
+      // West from the tee: the driver leaves the map 89 yards away.
+      atOnce([](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (!aimingShown(g)) return false;
         if (std::string turns = turnKeys(g, 0x6000); !turns.empty()) {
           r.type(turns);
-        } else {
-          r.type("5");
-          phase = WaitMeter;
+          return false;
         }
-        break;
-      case WaitMeter:
-        if (g.state == StateSwingPower && g.swingPower >= kFullPower - 0x20000) {
-          r.type("5");
-          phase = WaitOut;
-        }
-        break;
-      case WaitOut:
-        if (g.state == StateMapView && g.messageText) {
-          messageShown = g.messageText->hasParent() && g.messageText->getWidth() == 0;
-          r.type("9");
-          phase = WaitAim;
-        }
-        break;
-      case WaitAim:
-        if (aiming) {
-          // A yard short of the pin, straight below it on the map.
-          Fixed px = g.pinSprite->getWorldX(), pz = g.pinSprite->getWorldZ() + (1 << 15);
-          g.ballSprite->setWorldPosition(px, g.course->heightAt(px, pz), pz);
-          g.aimAtPin();
-          phase = Putt;
-        }
-        break;
-      case Putt:
-        if (!aiming) break;
-        if (g.clubIndex != Golf::kPutter) {
-          r.type("1");
-          phase = WaitPutter;
-        } else if (std::string turns = turnKeys(g, 0); !turns.empty()) {
-          r.type(turns);
-        } else {
-          r.type("5");
-          phase = WaitPuttMeter;
-        }
-        break;
-      case WaitPutter:
-        if (g.clubList->hasParent()) {
-          r.type("*");
-          phase = Putt;
-        }
-        break;
-      case WaitPuttMeter:
-        if (g.state == StateSwingPower && g.swingPower >= (3 << 15)) {
-          r.type("5");
-          phase = WaitCard;
-        }
-        break;
-      case WaitCard:
-        if (g.state == StateScorecard) {
-          cardShown = g.scorecard->hasParent() && g.cardTitle->getWidth() == 0;
-          r.type("5");
-          phase = WaitHole2;
-        } else if (aiming) {
-          phase = Putt;  // short or past: putt again from where it lies
-        }
-        break;
-      case WaitHole2:
-        if (aiming) {
-          phase = Done;
-          r.stop();
-        }
-        break;
-      case Done:
-        break;
-    }
-  };
-  ASSERT_EQ(runner.run(), 0) << runner.error();
+        r.type("5");
+        return true;
+      }),
+      atOnce([](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state != StateSwingPower || g.swingPower < kFullPower - 0x20000) return false;
+        r.type("5");
+        return true;
+      }),
+      atOnce([&](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state != StateMapView || !g.messageText) return false;
+        messageShown = g.messageText->hasParent() && g.messageText->getWidth() == 0;
+        r.type("9");
+        return true;
+      }),
+      // A yard short of the pin, straight below it on the map.
+      atOnce([](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (!aimingShown(g)) return false;
+        Fixed px = g.pinSprite->getWorldX(), pz = g.pinSprite->getWorldZ() + (1 << 15);
+        g.ballSprite->setWorldPosition(px, g.course->heightAt(px, pz), pz);
+        g.aimAtPin();
+        return true;
+      }),
+      // Putts until one drops: short or past, the next from where it lies.
+      atOnce(repeatUntil(
+          [](HeadlessRunner& r) { return r.game().state == StateScorecard; },
+          {atOnce(repeatUntil([](HeadlessRunner& r) {
+                                return aimingShown(r.game()) && r.game().clubIndex == Golf::kPutter;
+                              },
+                              {atOnce([](HeadlessRunner& r) {
+                                 if (!aimingShown(r.game())) return false;
+                                 r.type("1");
+                                 return true;
+                               }),
+                               atOnce([](HeadlessRunner& r) {
+                                 if (!r.game().clubList->hasParent()) return false;
+                                 r.type("*");
+                                 return true;
+                               })},
+                              0)),
+           atOnce([](HeadlessRunner& r) {
+             Golf& g = r.game();
+             if (!aimingShown(g)) return false;
+             if (std::string turns = turnKeys(g, 0); !turns.empty()) {
+               r.type(turns);
+               return false;
+             }
+             r.type("5");
+             return true;
+           }),
+           atOnce([](HeadlessRunner& r) {
+             Golf& g = r.game();
+             if (g.state != StateSwingPower || g.swingPower < (3 << 15)) return false;
+             r.type("5");
+             return true;
+           }),
+           atOnce([](HeadlessRunner& r) { return aimingShown(r.game()); })},
+          0)),
+      atOnce([&](HeadlessRunner& r) {
+        Golf& g = r.game();
+        cardShown = g.scorecard->hasParent() && g.cardTitle->getWidth() == 0;
+        r.type("5");
+        return true;
+      }),
+      atOnce([](HeadlessRunner& r) { return aimingShown(r.game()); }),
+  });
   Golf& g = runner.game();
-  ASSERT_EQ(phase, Done) << "stopped in state " << g.state;
+  ASSERT_FALSE(HasFailure()) << "stopped in state " << g.state;
   EXPECT_TRUE(messageShown) << "the out-of-bounds message, measuring nothing";
   EXPECT_TRUE(cardShown) << "the card, its texts measuring nothing";
   EXPECT_EQ(g.holeIndex, 1);

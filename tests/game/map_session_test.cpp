@@ -5,14 +5,22 @@
 #include <filesystem>
 #include <string>
 
+#include "game/course_groups.h"
 #include "game/course_tables.h"
 #include "game/measured_clubs.h"
 #include "game_fixture.h"
 #include "session_keys.h"
+#include "session_steps.h"
 #include "shell/headless_runner.h"
 #include "support/scratch_folder.h"
 
 namespace {
+
+using session_steps::aimingShown;
+using session_steps::atOnce;
+using session_steps::runSteps;
+using session_steps::Step;
+using session_steps::typeAtMenu;
 
 namespace fs = std::filesystem;
 
@@ -24,7 +32,7 @@ struct GameSize {
 HeadlessConfig courseConfig(const std::string& name, GameSize size) {
   HeadlessConfig config;
   config.programFolder = game_fixture::dataFolder("map-session-" + name, false);
-  for (const char* group : {"holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"})
+  for (const char* group : kCourseGroups)
     fs::copy_file(fs::path(TOLVANE_DATA_DIR) / group, fs::path(config.programFolder) / group);
   config.saveFolder = scratchFolder("map-session-save-" + name);
   config.gameWidth = size.width;
@@ -57,29 +65,19 @@ const Vsprite* mapFlag(Golf& g) {
 }
 
 // The first moves of a map test: the saved hole resumed from the menu, then
-// the map key once the aiming screen is up. step is called each frame the
-// test is not settling; it is true once the map key is typed, and leaves the
-// map a few frames to open.
-class MapOpener {
- public:
-  bool step(HeadlessRunner& r, int& settle) {
-    Golf& g = r.game();
-    if (!resumed) {
-      if (g.gameMenu && g.gameMenu->hasParent()) {
-        r.type("R");
-        resumed = true;
-      }
-      return false;
-    }
-    if (g.state != StateAiming || !g.aimHelp->hasParent()) return false;
-    r.type("7");
-    settle = 5;
-    return true;
-  }
-
- private:
-  bool resumed = false;
-};
+// the map key once the aiming screen is up, and a few frames for the map to
+// open; then the steps of the test.
+std::vector<Step> onTheMap(std::vector<Step> then) {
+  std::vector<Step> steps = {atOnce(typeAtMenu("R")), Step(
+                                                          [](HeadlessRunner& r) {
+                                                            if (!aimingShown(r.game())) return false;
+                                                            r.type("7");
+                                                            return true;
+                                                          },
+                                                          5)};
+  steps.insert(steps.end(), then.begin(), then.end());
+  return steps;
+}
 
 class MapSession : public ::testing::TestWithParam<GameSize> {};
 
@@ -91,58 +89,49 @@ TEST_P(MapSession, OnEveryTeeTheMapShowsBallAndFlagClearOfThePanelsAndTheAimLine
     HeadlessConfig config = courseConfig(name, size);
     session_keys::saveHole(config.saveFolder, hole);
     HeadlessRunner runner(std::move(config));
-    enum Phase { OpenMap, WaitMap, Done } phase = OpenMap;
-    MapOpener opener;
-    int settle = 0;
     std::string ball, flag;
     bool lineShown = false, lineGoneAfter = false;
     double lineLength = -1, lineAngleOff = 1e9;  // map pixels: its length, its end from the aimed point
     int32_t club = -1;
-    runner.onFrame = [&](HeadlessRunner& r) {
-      Golf& g = r.game();
-      if (settle > 0) {
-        --settle;
-        return;
-      }
-      switch (phase) {
-        case OpenMap:
-          if (opener.step(r, settle)) phase = WaitMap;
-          break;
-        case WaitMap: {
-          if (g.state != StateMapView) return;
-          ball = misplaced(g, *g.mapBall);
-          const Vsprite* f = mapFlag(g);
-          flag = f ? misplaced(g, *f) : "missing";
-          club = g.clubIndex;
-          lineShown = g.aimLine && g.aimLine->getParent().get() == g.mapView.get();
-          if (lineShown) {
-            // The line's two ends in map pixels: the ball, then the carry along the aim.
-            AimLine& line = *g.aimLine;
-            double x0 = (line.getX() + line.startX) / 32768.0, z0 = (line.getY() + line.startY) / 32768.0;
-            double x1 = (line.getX() + line.endX) / 32768.0, z1 = (line.getY() + line.endY) / 32768.0;
-            EXPECT_NEAR(x0, g.ballSprite->getWorldX() / 32768.0, 0.01);
-            EXPECT_NEAR(z0, g.ballSprite->getWorldZ() / 32768.0, 0.01);
-            // The swing launches the ball along (sin, -cos) of the aim, by
-            // the game's own sine table, whose vectors are within 1 % of unit length.
-            Fixed carry = kMeasuredCarry[g.clubIndex];
-            double ex = (g.ballSprite->getWorldX() + fixedMul(carry, fixedSin(g.aimAngle))) / 32768.0;
-            double ez = (g.ballSprite->getWorldZ() - fixedMul(carry, fixedCos(g.aimAngle))) / 32768.0;
-            lineLength = std::hypot(x1 - x0, z1 - z0);
-            lineAngleOff = std::hypot(x1 - ex, z1 - ez);
-          }
-          r.type("9");
-          phase = Done;
-          settle = 5;
-          break;
-        }
-        case Done:
-          lineGoneAfter = !g.aimLine->hasParent();
-          r.stop();
-          break;
-      }
-    };
-    ASSERT_EQ(runner.run(), 0) << runner.error();
-    ASSERT_EQ(phase, Done) << name << ": the map never opened";
+    runSteps(runner, onTheMap({
+                         Step(
+                             [&](HeadlessRunner& r) {
+                               Golf& g = r.game();
+                               if (g.state != StateMapView) return false;
+                               ball = misplaced(g, *g.mapBall);
+                               const Vsprite* f = mapFlag(g);
+                               flag = f ? misplaced(g, *f) : "missing";
+                               club = g.clubIndex;
+                               lineShown = g.aimLine && g.aimLine->getParent().get() == g.mapView.get();
+                               if (lineShown) {
+                                 // The line's two ends in map pixels: the ball, then the carry along the aim.
+                                 AimLine& line = *g.aimLine;
+                                 double x0 = (line.getX() + line.startX) / 32768.0;
+                                 double z0 = (line.getY() + line.startY) / 32768.0;
+                                 double x1 = (line.getX() + line.endX) / 32768.0;
+                                 double z1 = (line.getY() + line.endY) / 32768.0;
+                                 EXPECT_NEAR(x0, g.ballSprite->getWorldX() / 32768.0, 0.01);
+                                 EXPECT_NEAR(z0, g.ballSprite->getWorldZ() / 32768.0, 0.01);
+                                 // The swing launches the ball along (sin, -cos) of the aim, by the
+                                 // game's own sine table, whose vectors are within 1 % of unit length.
+                                 Fixed carry = kMeasuredCarry[g.clubIndex];
+                                 Fixed across = fixedMul(carry, fixedSin(g.aimAngle));
+                                 Fixed along = fixedMul(carry, fixedCos(g.aimAngle));
+                                 double ex = (g.ballSprite->getWorldX() + across) / 32768.0;
+                                 double ez = (g.ballSprite->getWorldZ() - along) / 32768.0;
+                                 lineLength = std::hypot(x1 - x0, z1 - z0);
+                                 lineAngleOff = std::hypot(x1 - ex, z1 - ez);
+                               }
+                               r.type("9");
+                               return true;
+                             },
+                             5),
+                         atOnce([&](HeadlessRunner& r) {
+                           lineGoneAfter = !r.game().aimLine->hasParent();
+                           return true;
+                         }),
+                     }));
+    ASSERT_FALSE(HasFailure()) << name << ": the map never opened";
     EXPECT_EQ(ball, "") << "hole " << hole + 1 << " at " << size.width << " x " << size.height << ": the ball is "
                         << ball;
     EXPECT_EQ(flag, "") << "hole " << hole + 1 << " at " << size.width << " x " << size.height << ": the flag is "
@@ -190,48 +179,33 @@ TEST(MapSessionResize, TheOpenMapIsFittedAgainAtTheNewSize) {
     HeadlessConfig config = courseConfig(name, c.from);
     session_keys::saveHole(config.saveFolder, c.hole);
     HeadlessRunner runner(std::move(config));
-    enum Phase { OpenMap, WaitMap, WaitResized, Measure, Done } phase = OpenMap;
-    MapOpener opener;
-    int settle = 0;
     std::string ball = "never looked at", flag = "never looked at";
-    runner.onFrame = [&](HeadlessRunner& r) {
-      Golf& g = r.game();
-      if (settle > 0) {
-        --settle;
-        return;
-      }
-      switch (phase) {
-        case OpenMap:
-          if (opener.step(r, settle)) phase = WaitMap;
-          break;
-        case WaitMap:
-          if (g.state != StateMapView) return;
-          r.resize(c.to.width, c.to.height);
-          phase = WaitResized;
-          settle = 2;
-          break;
-        case WaitResized: {
-          // The key help comes back at its place for the new size.
-          if (g.getWidth() != c.to.width || g.getHeight() != c.to.height || !g.mapHelp->hasParent()) return;
-          phase = Measure;
-          settle = 3;
-          break;
-        }
-        case Measure: {
-          ASSERT_EQ(g.state, StateMapView);
-          ball = misplaced(g, *g.mapBall);
-          const Vsprite* f = mapFlag(g);
-          flag = f ? misplaced(g, *f) : "missing";
-          phase = Done;
-          r.stop();
-          break;
-        }
-        case Done:
-          break;
-      }
-    };
-    ASSERT_EQ(runner.run(), 0) << runner.error();
-    ASSERT_EQ(phase, Done) << name << ": the map never came back at the new size";
+    runSteps(runner, onTheMap({
+                         Step(
+                             [&](HeadlessRunner& r) {
+                               if (r.game().state != StateMapView) return false;
+                               r.resize(c.to.width, c.to.height);
+                               return true;
+                             },
+                             2),
+                         // The key help comes back at its place for the new size.
+                         Step(
+                             [&](HeadlessRunner& r) {
+                               Golf& g = r.game();
+                               return g.getWidth() == c.to.width && g.getHeight() == c.to.height &&
+                                      g.mapHelp->hasParent();
+                             },
+                             3),
+                         atOnce([&](HeadlessRunner& r) {
+                           Golf& g = r.game();
+                           EXPECT_EQ(g.state, StateMapView);
+                           ball = misplaced(g, *g.mapBall);
+                           const Vsprite* f = mapFlag(g);
+                           flag = f ? misplaced(g, *f) : "missing";
+                           return true;
+                         }),
+                     }));
+    ASSERT_FALSE(HasFailure()) << name << ": the map never came back at the new size";
     EXPECT_EQ(ball, "") << name << ": the ball is " << ball;
     EXPECT_EQ(flag, "") << name << ": the flag is " << flag;
     game_fixture::dismantleGame(runner.game());

@@ -43,8 +43,6 @@ std::vector<unsigned char> readSave(const HeadlessConfig& config) {
   return bytes;
 }
 
-bool menuShown(Golf& g) { return g.gameMenu && g.gameMenu->hasParent(); }
-
 // The help viewer's text: the one text sprite of the game with the panel fill.
 Vtext* helpText(Golf& g) {
   for (Vsprite* s = g.firstChild.get(); s; s = s->nextSibling.get()) {
@@ -54,24 +52,11 @@ Vtext* helpText(Golf& g) {
   return nullptr;
 }
 
+using session_steps::menuShown;
+using session_steps::pressKey;
 using session_steps::runSteps;
 using session_steps::Step;
-
-Step typeAtMenu(const char* keys) {
-  return [keys](HeadlessRunner& r) {
-    if (!menuShown(r.game())) return false;
-    r.type(keys);
-    return true;
-  };
-}
-
-Step pressKey(int code) {
-  return [code](HeadlessRunner& r) {
-    r.press(code);
-    r.release(code);
-    return true;
-  };
-}
+using session_steps::typeAtMenu;
 
 TEST(MenuSession, HelpPagesDownToItsEndAndUpToItsTopAndAnotherKeyClosesIt) {
   HeadlessRunner runner(menuConfig("help"));

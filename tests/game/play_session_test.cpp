@@ -7,12 +7,17 @@
 
 #include "game_fixture.h"
 #include "runtime/keys.h"
+#include "session_steps.h"
 #include "shell/headless_runner.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
 using game_fixture::shown;
+using session_steps::aimingShown;
+using session_steps::atOnce;
+using session_steps::menuShown;
+using session_steps::runSteps;
 
 HeadlessConfig sessionConfig(const std::string& name, bool withCourse = true, bool withImages = true) {
   HeadlessConfig config;
@@ -57,62 +62,54 @@ TEST(PlaySession, StartUpShowsTheLoadingScreenForASecondThenMusicAndTheMenu) {
 
 TEST(PlaySession, NewGameThenAShotThatFliesAndStopsAndTheNextAim) {
   HeadlessRunner runner(sessionConfig("new-game"));
-  enum Phase { WaitMenu, WaitHole, WaitMeter, WaitFlight, WaitRest, Done } phase = WaitMenu;
   std::string hole, par, yards, club, parAfter;
   Fixed teeX = 0, teeZ = 0, restX = 0, restZ = 0;
   bool flew = false;
-  runner.onFrame = [&](HeadlessRunner& r) {
-    Golf& g = r.game();
-    switch (phase) {
-      case WaitMenu:
-        if (g.gameMenu && g.gameMenu->hasParent()) {
-          r.press(kKeyAction);  // "New game" is the first item
-          r.release(kKeyAction);
-          phase = WaitHole;
-        }
-        break;
-      case WaitHole:
-        // Past the hole start's wipe, which drops the keys typed during it.
-        if (g.state == StateAiming && g.aimHelp->hasParent()) {
-          hole = shown(*g.hudHole);
-          par = shown(*g.hudPar);
-          yards = shown(*g.hudYards);
-          club = shown(*g.hudClub);
-          teeX = g.ballSprite->getWorldX();
-          teeZ = g.ballSprite->getWorldZ();
-          r.type("5");
-          phase = WaitMeter;
-        }
-        break;
-      case WaitMeter:
-        if (g.state == StateSwingPower && g.swingPower >= 0x320000) {
-          r.type("5");  // stop at about half power
-          phase = WaitFlight;
-        }
-        break;
-      case WaitFlight:
-        if (g.state == StateBallInPlay) {
-          flew = flew || g.ballBody->position->y > g.course->heightAt(g.ballBody->position->x, g.ballBody->position->z);
-          phase = WaitRest;
-        }
-        break;
-      case WaitRest:
-        if (g.state == StateBallInPlay) {
-          flew = flew || !g.ballBody->onGround;
-        } else if (g.state == StateAiming && g.aimHelp->hasParent()) {  // the next aiming frame
-          restX = g.ballSprite->getWorldX();
-          restZ = g.ballSprite->getWorldZ();
-          parAfter = shown(*g.hudPar);
-          phase = Done;
-          r.stop();
-        }
-        break;
-      case Done:
-        break;
-    }
-  };
-  ASSERT_EQ(runner.run(), 0) << runner.error();
-  ASSERT_EQ(phase, Done) << "stopped in phase " << phase << " in state " << runner.game().state;
+  runSteps(runner, {
+      // "New game" is the first item.
+      atOnce([](HeadlessRunner& r) {
+        if (!menuShown(r.game())) return false;
+        r.press(kKeyAction);
+        r.release(kKeyAction);
+        return true;
+      }),
+      // Past the hole start's wipe, which drops the keys typed during it.
+      atOnce([&](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (!aimingShown(g)) return false;
+        hole = shown(*g.hudHole);
+        par = shown(*g.hudPar);
+        yards = shown(*g.hudYards);
+        club = shown(*g.hudClub);
+        teeX = g.ballSprite->getWorldX();
+        teeZ = g.ballSprite->getWorldZ();
+        r.type("5");
+        return true;
+      }),
+      atOnce([](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state != StateSwingPower || g.swingPower < 0x320000) return false;
+        r.type("5");  // stop at about half power
+        return true;
+      }),
+      atOnce([&](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state != StateBallInPlay) return false;
+        flew = g.ballBody->position->y > g.course->heightAt(g.ballBody->position->x, g.ballBody->position->z);
+        return true;
+      }),
+      // In flight until the next aiming frame.
+      atOnce([&](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state == StateBallInPlay) flew = flew || !g.ballBody->onGround;
+        if (!aimingShown(g)) return false;
+        restX = g.ballSprite->getWorldX();
+        restZ = g.ballSprite->getWorldZ();
+        parAfter = shown(*g.hudPar);
+        return true;
+      }),
+  });
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(hole, "Hole 1");
   EXPECT_EQ(par, "Par 4 - 1");
   EXPECT_EQ(yards, "Yards 360");

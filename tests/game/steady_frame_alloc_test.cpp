@@ -14,11 +14,19 @@
 #include "game_fixture.h"
 #include "runtime/keys.h"
 #include "session_keys.h"
+#include "session_steps.h"
 #include "shell/headless_runner.h"
 #include "support/allocation_counter.h"
 #include "support/scratch_folder.h"
 
 namespace {
+
+using session_steps::aimingShown;
+using session_steps::atOnce;
+using session_steps::counted;
+using session_steps::repeatUntil;
+using session_steps::StepList;
+using session_steps::typeAtMenu;
 
 // A screen may build what it shows in its first frames; every frame after
 // these must allocate nothing.
@@ -127,137 +135,119 @@ HeadlessConfig realGameConfig(const std::string& name) {
 
 TEST(SteadyFrames, MenuHelpAboutHoleStartAimingSwingFlightMapAndBallOnMapAllocateNothingOnceSettled) {
   HeadlessRunner runner(realGameConfig("session"));
-  // The session's course, in order.
-  enum Phase {
-    Menu, Help, About, BackOnMenu, HoleStart, Aiming, Meter, SwingAndFlight, AimAgain, Map, BackToAim,
-    SecondMeter, SecondFlight, Done
-  } phase = Menu;
-  int phaseFrames = 0;
   FrameCounter counter;
   bool flew = false;
   int clubAtSwing = -1;
-  runner.onFrame = [&](HeadlessRunner& r) {
-    counter.endFrame(r);
-    Golf& g = r.game();
-    ++phaseFrames;
-    auto next = [&](Phase p) {
-      phase = p;
-      phaseFrames = 0;
-    };
-    switch (phase) {
-      case Menu:
-        if (g.state == StateMenu && g.gameMenu->hasParent() && phaseFrames > kMenuFrames) {
-          r.type("H");
-          next(Help);
-        }
-        break;
-      case Help:
-        // A page down and back up among the frames of reading.
-        if (phaseFrames == 20) r.type("8");
-        if (phaseFrames == 40) r.type("2");
-        if (phaseFrames == kPanelFrames) {
-          r.type("9");  // any other key closes it
-          next(About);
-        }
-        break;
-      case About:
-        if (phaseFrames == 10) r.type("A");
-        if (phaseFrames == 10 + kPanelFrames) {
-          r.type("9");
-          next(BackOnMenu);
-        }
-        break;
-      case BackOnMenu:
-        if (g.state == StateMenu && g.gameMenu->hasParent() && phaseFrames > 10) {
-          r.type("N");
-          next(HoleStart);
-        }
-        break;
-      case HoleStart:
-        if (g.state == StateAiming && g.aimHelp->hasParent()) next(Aiming);
-        break;
-      case Aiming:
-        // Turning, raising and lowering the view among the frames of waiting.
-        if (phaseFrames == 60) r.press(kKeyLeft);
-        if (phaseFrames == 61) r.release(kKeyLeft);
-        if (phaseFrames == 120) r.type("6");
-        if (phaseFrames == 180) r.type("2");
-        if (phaseFrames == 240) r.type("8");
-        // The club list: open it, one club down, take that one.
-        if (phaseFrames == 250) r.type("1");
-        if (phaseFrames == 260) {
+  // The session's course, in order; each step is told how many frames it
+  // has been tried.
+  StepList steps({
+      atOnce(counted([](HeadlessRunner& r, int frame) {
+        Golf& g = r.game();
+        if (g.state != StateMenu || !g.gameMenu->hasParent() || frame <= kMenuFrames) return false;
+        r.type("H");
+        return true;
+      })),
+      // The help: a page down and back up among the frames of reading.
+      atOnce(counted([](HeadlessRunner& r, int frame) {
+        if (frame == 20) r.type("8");
+        if (frame == 40) r.type("2");
+        if (frame != kPanelFrames) return false;
+        r.type("9");  // any other key closes it
+        return true;
+      })),
+      // The about panel.
+      atOnce(counted([](HeadlessRunner& r, int frame) {
+        if (frame == 10) r.type("A");
+        if (frame != 10 + kPanelFrames) return false;
+        r.type("9");
+        return true;
+      })),
+      // Back on the menu, a new game.
+      atOnce(counted([](HeadlessRunner& r, int frame) {
+        Golf& g = r.game();
+        if (g.state != StateMenu || !g.gameMenu->hasParent() || frame <= 10) return false;
+        r.type("N");
+        return true;
+      })),
+      atOnce([](HeadlessRunner& r) { return aimingShown(r.game()); }),
+      // Aiming: turning, raising and lowering the view among the frames of
+      // waiting; the club list opened, one club down, that one taken.
+      atOnce(counted([&](HeadlessRunner& r, int frame) {
+        if (frame == 60) r.press(kKeyLeft);
+        if (frame == 61) r.release(kKeyLeft);
+        if (frame == 120) r.type("6");
+        if (frame == 180) r.type("2");
+        if (frame == 240) r.type("8");
+        if (frame == 250) r.type("1");
+        if (frame == 260) {
           r.press(kKeyDown);
           r.release(kKeyDown);
         }
-        if (phaseFrames == 270) {
+        if (frame == 270) {
           r.press(kKeyAction);
           r.release(kKeyAction);
         }
-        if (phaseFrames == kAimingFrames) {
-          clubAtSwing = g.clubIndex;
-          r.type("5");
-          next(Meter);
-        }
-        break;
-      case Meter:
-        if (g.state == StateSwingPower && g.swingPower >= 0x320000) {
-          r.type("5");
-          next(SwingAndFlight);
-        }
-        break;
-      case SwingAndFlight:
+        if (frame != kAimingFrames) return false;
+        clubAtSwing = r.game().clubIndex;
+        r.type("5");
+        return true;
+      })),
+      atOnce([](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state != StateSwingPower || g.swingPower < 0x320000) return false;
+        r.type("5");
+        return true;
+      }),
+      // The swing and the flight, to the next aim.
+      atOnce([&](HeadlessRunner& r) {
+        Golf& g = r.game();
         if (g.state == StateBallInPlay) flew = true;
-        if (flew && g.state == StateAiming && g.aimHelp->hasParent()) next(AimAgain);
-        break;
-      case AimAgain:
-        if (phaseFrames == 30) {
-          r.type("7");
-          next(Map);
-        }
-        break;
-      case Map:
-        // Panning about: a step each way, then back.
-        if (phaseFrames % 20 == 10) r.type(phaseFrames % 40 == 10 ? "4" : "6");
-        if (phaseFrames == 15) r.type("2");
-        if (phaseFrames == 55) r.type("8");
-        if (phaseFrames == kMapFrames) {
-          r.type("9");
-          next(BackToAim);
-        }
-        break;
-      case BackToAim:
-        if (g.state == StateAiming && phaseFrames > 30) {
-          r.type("5");
-          next(SecondMeter);
-        }
-        break;
-      case SecondMeter:
-        if (g.state == StateSwingPower && g.swingPower >= 0x200000) {
-          r.type("5");
-          next(SecondFlight);
-        }
-        break;
-      case SecondFlight:
-        // A key while the ball flies: the map watches it to rest.
-        if (g.state == StateBallInPlay && phaseFrames < 1000) {
-          r.type("7");
-          phaseFrames = 1000;
-        }
-        if (phaseFrames > 1000 && g.state == StateAiming && g.aimHelp->hasParent()) {
-          next(Done);
-          r.stop();
-        }
-        break;
-      case Done:
-        break;
-    }
+        return flew && aimingShown(g);
+      }),
+      atOnce(counted([](HeadlessRunner& r, int frame) {
+        if (frame != 30) return false;
+        r.type("7");
+        return true;
+      })),
+      // The map: panning about, a step each way, then back.
+      atOnce(counted([](HeadlessRunner& r, int frame) {
+        if (frame % 20 == 10) r.type(frame % 40 == 10 ? "4" : "6");
+        if (frame == 15) r.type("2");
+        if (frame == 55) r.type("8");
+        if (frame != kMapFrames) return false;
+        r.type("9");
+        return true;
+      })),
+      atOnce(counted([](HeadlessRunner& r, int frame) {
+        if (r.game().state != StateAiming || frame <= 30) return false;
+        r.type("5");
+        return true;
+      })),
+      atOnce([](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state != StateSwingPower || g.swingPower < 0x200000) return false;
+        r.type("5");
+        return true;
+      }),
+      // A key while the ball flies: the map watches it to rest.
+      atOnce([](HeadlessRunner& r) {
+        if (r.game().state != StateBallInPlay) return false;
+        r.type("7");
+        return true;
+      }),
+      atOnce([](HeadlessRunner& r) { return aimingShown(r.game()); }),
+  });
+  runner.onFrame = [&](HeadlessRunner& r) {
+    counter.endFrame(r);
+    if (steps.frame(r)) r.stop();
     counter.beginFrame();
   };
   counter.beginFrame();
   int status = runner.run();
   allocation_counter::stop();
   ASSERT_EQ(status, 0) << runner.error();
-  ASSERT_EQ(phase, Done) << "stopped in phase " << phase << " in state " << runner.game().state;
+  ASSERT_EQ(steps.next(), steps.size()) << "stopped before step " << steps.next() << " in state "
+                                         << runner.game().state;
   EXPECT_EQ(clubAtSwing, 1) << "the club list took the club after the driver";
   std::map<int, int>& steady = counter.steadyFrames;
   EXPECT_GE(steady[StateMenu], kMenuFrames - kSettlingFrames);
@@ -282,61 +272,60 @@ TEST(SteadyFrames, AWaterDropAllocatesNothingOnceSettled) {
   HeadlessConfig config = realGameConfig("water");
   session_keys::saveHole(config.saveFolder, kPondHole);
   HeadlessRunner runner(config);
-  enum Phase { WaitMenu, WaitAim, WaitClub, WaitMeter, WaitDrop, Done } phase = WaitMenu;
   FrameCounter counter;
   bool dropped = false;
+  auto turned = [](Golf& g) {
+    return session_keys::turnKeys(g, session_keys::angleTo(g, kPondX << 15, kPondZ << 15)).empty();
+  };
+  StepList steps({
+      atOnce(typeAtMenu("R")),
+      // Turned to the pond, the nine iron from the list, then the swing.
+      atOnce(repeatUntil([&](HeadlessRunner& r) { return aimingShown(r.game()) && turned(r.game()) &&
+                                                         r.game().clubIndex == 8; },
+                         {atOnce([&](HeadlessRunner& r) {
+                            Golf& g = r.game();
+                            if (!aimingShown(g)) return false;
+                            if (!turned(g)) {
+                              r.type(session_keys::turnKeys(g, session_keys::angleTo(g, kPondX << 15, kPondZ << 15)));
+                              return false;
+                            }
+                            r.type("1");
+                            return true;
+                          }),
+                          atOnce([](HeadlessRunner& r) {
+                            if (!r.game().clubList->hasParent()) return false;
+                            r.type("9");  // the nine iron
+                            return true;
+                          })},
+                         0)),
+      atOnce([](HeadlessRunner& r) {
+        r.type("5");
+        return true;
+      }),
+      // Stopped a step short of full: no slice.
+      atOnce([](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state != StateSwingPower || g.swingPower < 0x640000 - 0x20000) return false;
+        r.type("5");
+        return true;
+      }),
+      atOnce([&](HeadlessRunner& r) {
+        Golf& g = r.game();
+        if (g.state == StateWaterDrop) dropped = true;
+        return dropped && aimingShown(g);
+      }),
+  });
   runner.onFrame = [&](HeadlessRunner& r) {
     counter.endFrame(r);
-    Golf& g = r.game();
-    switch (phase) {
-      case WaitMenu:
-        if (g.gameMenu && g.gameMenu->hasParent()) {
-          r.type("R");
-          phase = WaitAim;
-        }
-        break;
-      case WaitAim:
-        if (g.state != StateAiming || !g.aimHelp->hasParent()) break;
-        if (std::string turns = session_keys::turnKeys(g, session_keys::angleTo(g, kPondX << 15, kPondZ << 15)); !turns.empty()) {
-          r.type(turns);
-        } else if (g.clubIndex != 8) {
-          r.type("1");
-          phase = WaitClub;
-        } else {
-          r.type("5");
-          phase = WaitMeter;
-        }
-        break;
-      case WaitClub:
-        if (g.clubList->hasParent()) {
-          r.type("9");  // the nine iron
-          phase = WaitAim;
-        }
-        break;
-      case WaitMeter:
-        // Stopped a step short of full: no slice.
-        if (g.state == StateSwingPower && g.swingPower >= 0x640000 - 0x20000) {
-          r.type("5");
-          phase = WaitDrop;
-        }
-        break;
-      case WaitDrop:
-        if (g.state == StateWaterDrop) dropped = true;
-        if (dropped && g.state == StateAiming && g.aimHelp->hasParent()) {
-          phase = Done;
-          r.stop();
-        }
-        break;
-      case Done:
-        break;
-    }
+    if (steps.frame(r)) r.stop();
     counter.beginFrame();
   };
   counter.beginFrame();
   int status = runner.run();
   allocation_counter::stop();
   ASSERT_EQ(status, 0) << runner.error();
-  ASSERT_EQ(phase, Done) << "stopped in phase " << phase << " in state " << runner.game().state;
+  ASSERT_EQ(steps.next(), steps.size()) << "stopped before step " << steps.next() << " in state "
+                                         << runner.game().state;
   EXPECT_EQ(runner.game().strokes, 2) << "the drive and the water's penalty";
   // The marker sinks for 64 frames.
   EXPECT_GT(counter.steadyFrames[StateWaterDrop], 50);

@@ -227,7 +227,7 @@ TEST_F(Launch, AFullSevenIronCarriesShortOfTheDragFreeRangeAndRunsFurtherOnTheFa
   Fixed roughRun = (kRoughStartZ << 15) - rough.restZ;
   EXPECT_GT(fairwayRun, carry) << "it lands and rolls";
   EXPECT_GT(fairwayRun, roughRun) << "further on the fairway than in the rough";
-  EXPECT_EQ(g.course->surfaceAt(fairway.restX, fairway.restZ), 2) << "still on the fairway";
+  EXPECT_EQ(g.course->surfaceAt(fairway.restX, fairway.restZ), kSurfaceFairway) << "still on the fairway";
   EXPECT_EQ(g.ballShadow->getWorldY(), g.course->heightAt(g.ballSprite->getWorldX(), g.ballSprite->getWorldZ()));
   EXPECT_EQ(g.mapBall->getX(), g.ballSprite->getWorldX()) << "the map marker follows";
 
@@ -268,30 +268,18 @@ TEST_F(Launch, AFullSwingOfEveryClubCarriesWhatTheAimLineShows) {
     g.swingPower = kFullPower;
     g.strikeBall();
     // Where it first touches down; the putter, which never leaves the
-    // ground, by where its roll ends: 30 frames in which it moves less than
-    // 910 units, as the game judges rest.
+    // ground, by where its roll ends as the game's ball step judges rest
+    // (by the distance to a pin straight up the map).
+    g.course = ground;
+    g.pinSprite->setWorldPosition(x, ground->heightAt(x, 0), 0);
+    g.frameTime = 16;
     Fixed measured = -1;
-    Fixed restAt = 0;
-    int restFrames = 0;
     for (int frame = 0; frame < 60 * 60 && measured < 0; ++frame) {
-      g.ballBody->step(16 << 5);
+      bool moving = g.stepBall();
       Fixed travelled = z - g.ballBody->position->z;
-      if (club != Golf::kPutter) {
-        if (g.ballBody->onGround) measured = travelled;
-        continue;
-      }
-      if (travelled - restAt >= 910 || restAt - travelled >= 910) {
-        restAt = travelled;
-        restFrames = 0;
-      } else if (++restFrames == 30) {
-        measured = travelled;
-      }
+      if (club == Golf::kPutter ? !moving : g.ballBody->onGround) measured = travelled;
     }
-    if (club == Golf::kPutter) {
-      EXPECT_EQ(measured, kMeasuredCarry[club]) << "the putter's roll";
-    } else {
-      EXPECT_EQ(measured, kMeasuredCarry[club]) << "club " << club;
-    }
+    EXPECT_EQ(measured, kMeasuredCarry[club]) << "club " << club << (club == Golf::kPutter ? ", the putter's roll" : "");
   }
 }
 

@@ -19,7 +19,6 @@ constexpr int32_t kMaleFirst = 13;
 constexpr int32_t kFemaleFirst = 36;
 constexpr int32_t kPutter = 10;
 constexpr int32_t kYard = 32766;  // world units in a yard (a map pixel)
-constexpr int32_t kWater = 3, kGreen = 4, kSand = 6;
 constexpr int32_t kTurns = 8;  // the first aim's jitter steps
 
 struct Size {
@@ -266,7 +265,7 @@ TEST_F(TeeView, SceneryHidesNoHazardWithin250Yards) {
         int32_t dx = x - h.teeX, dz = z - h.teeZ;
         if (dx * dx + dz * dz > 250 * 250) return 0;
         int32_t k = game->course->surfaceAt((x << 15) + 0x4000, (z << 15) + 0x4000);
-        return k == kWater || k == kSand || k == kGreen ? k : 0;
+        return k == kSurfaceWater || k == kSurfaceSand || k == kSurfacePuttingGreen ? k : 0;
       };
       std::vector<int32_t> stack;
       int32_t next = 0;

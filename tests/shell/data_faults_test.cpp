@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/course_groups.h"
 #include "game/round_history.h"
 #include "png_read.h"
 #include "program_run.h"
@@ -27,11 +29,14 @@ using program_run::Outcome;
 enum Fault { Intact, Missing, Empty, CutAtHalf, RandomBytes, FlippedBits, Fifo };
 const char* const kFaultNames[] = {"Intact", "Missing", "Empty", "CutAtHalf", "RandomBytes", "FlippedBits", "Fifo"};
 
-// Every file the game reads: the data files beside the program, and the
-// saved game in the save folder.
-const char* const kGameFiles[] = {"golf.bin",  "f10.bin",     "f13.bin",     "f16.bin",     "arrow",
-                                  "holes_1-3", "holes_4-6",   "holes_7-9",   "holes_10-12", "holes_13-15",
-                                  "holes_16-18", "help.txt"};
+// Every file the game reads: the data files beside the program (the course
+// files among them), and the saved game in the save folder.
+const std::vector<const char*> kGameFiles = [] {
+  std::vector<const char*> files = {"golf.bin", "f10.bin", "f13.bin", "f16.bin", "arrow"};
+  files.insert(files.end(), std::begin(kCourseGroups), std::end(kCourseGroups));
+  files.push_back("help.txt");
+  return files;
+}();
 const char* const kSoundFiles[] = {"music", "swing", "hit", "water", "incup"};
 constexpr const char* kSavedGame = "tolvane";
 // Hole 3 next, 9 strokes so far, sound on, the male golfer.
@@ -195,7 +200,8 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
   // One hole is played: the later holes' course files are never opened.
-  bool readInTheRun = c.file.rfind("holes_", 0) != 0 || c.file == "holes_1-3";
+  bool laterGroup = std::find(std::begin(kCourseGroups) + 1, std::end(kCourseGroups), c.file) != std::end(kCourseGroups);
+  bool readInTheRun = !laterGroup;
   if (c.fault == Fifo && readInTheRun) {
     EXPECT_NE(o.err.find(target.string() + " is not a regular file"), std::string::npos)
         << "one line names the file\n" << o.err;
@@ -246,7 +252,7 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFiles, DamagedDataFile,
-                         ::testing::ValuesIn(cases(kGameFiles, std::size(kGameFiles), true)), caseName);
+                         ::testing::ValuesIn(cases(kGameFiles.data(), kGameFiles.size(), true)), caseName);
 INSTANTIATE_TEST_SUITE_P(SavedGame, DamagedDataFile, ::testing::ValuesIn(cases(&kSavedGame, 1, false)), caseName);
 INSTANTIATE_TEST_SUITE_P(History, DamagedDataFile, ::testing::ValuesIn(cases(&kHistory, 1, false)), caseName);
 
@@ -272,8 +278,10 @@ TEST_P(DamagedSoundFile, ThePlayerTakesItAndPlaysOnOrStaysSilent) {
       EXPECT_EQ(player.playingCount(), 0);
     }
     EXPECT_LE(player.playingCount(), 2);
-    // Mixed for a moment on the audio thread, then dropped with the player.
-    SDL_Delay(30);
+    // Through one whole mix on the audio thread, then dropped with the player.
+    int64_t mixed = player.mixCount();
+    for (int waited = 0; player.mixCount() == mixed && waited < 10000; waited++) SDL_Delay(1);
+    EXPECT_GT(player.mixCount(), mixed) << "the audio thread never mixed the cues";
   }
   unsetenv("SDL_AUDIODRIVER");
   fs::remove_all(folder);

@@ -9,6 +9,7 @@
 #include "engine/vtext.h"
 #include "runtime/device.h"
 #include "shell/png_writer.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int brightestIn(const IntArray& pixels, const Vsprite& s) {
 }
 
 // Draws the menu in each font over the title gradient and writes it to
-// menu-fonts.png in the test's working folder (the build folder) to look at.
+// menu-fonts.png in the test process's own folder (kept after a failure) to look at.
 TEST(MenuScreen, EveryFontShowsTheMenuReadably) {
   std::string savedFolder = device().programFolder();
   device().setProgramFolder(TOLVANE_DATA_DIR);
@@ -61,7 +62,7 @@ TEST(MenuScreen, EveryFontShowsTheMenuReadably) {
   }
   EXPECT_LE(top, kHeight) << "the three menus fit one screen";
   screen->render();
-  EXPECT_TRUE(writePng("menu-fonts.png", screen->frameBuffer.data, kWidth, kHeight));
+  EXPECT_TRUE(writePng(scratchPath("menu-fonts.png"), screen->frameBuffer.data, kWidth, kHeight));
 
   for (Ref<Vmenu>& menu : menus) {
     Vsprite* selected = menu->getFirstChild().get();

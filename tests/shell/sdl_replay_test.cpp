@@ -129,8 +129,8 @@ TEST_F(SdlReplayThreads, AWindowSessionReplaysToTheSameScreensHeadlessAndInTheWi
   pushKey(SDLK_ESCAPE, true);
   pushKey(SDLK_ESCAPE, false);
   pushTap(10, 10);
-  pumpUntil(shell, 30000, [&] { return !g.isRunning(); });
-  ASSERT_FALSE(g.isRunning()) << "the replay in the window never ended";
+  pumpUntil(shell, 30000, [&] { return g.isStopped(); });
+  ASSERT_TRUE(g.isStopped()) << "the replay in the window never ended";
   pump(shell, 100);
   push(SDL_Event{.type = SDL_QUIT});
   EXPECT_EQ(shell.loop(), 0) << "the window replay went out of step";

@@ -182,6 +182,10 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
   ASSERT_NE(resizeAsked, static_cast<Uint32>(-1));
   std::atomic<bool> flooding{true};
   long pushed = 0;
+  // Events the window thread has taken; the flood keeps at most kAhead
+  // pushes in front of it, so that little is left queued when it ends.
+  std::atomic<long> handled{0};
+  constexpr long kAhead = 1000;
   std::thread flood([&] {
     std::mt19937 random(20);
     // Every key but the ones that could end the game from its menu: the game
@@ -192,17 +196,20 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
     const SDL_Keycode keys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_F2, SDLK_SPACE, SDLK_0, SDLK_1, SDLK_2,
                                 SDLK_3,    SDLK_4,     SDLK_5,  SDLK_6,     SDLK_7, SDLK_8, SDLK_9};
     const char* texts[] = {"N", "1", "5", "7", "9", "S", "F", "R"};
+    auto push = [&](SDL_Event* e) {
+      if (SDL_PushEvent(e) > 0) pushed++;
+    };
     while (flooding.load()) {
-      // About 5000 events a second; one in a hundred is about the window's
-      // size, F11 among them (each costs the window thread a whole present
-      // at the new size).
+      // As fast as the window thread takes them; one in a hundred is about
+      // the window's size, F11 among them (each costs the window thread a
+      // whole present at the new size).
       for (int burst = 0; burst < 5; ++burst) {
         SDL_Event e{};
         int kind = static_cast<int>(random() % 100);
         if (kind < 40) {
           SDL_Keycode k = keys[random() % std::size(keys)];
           e = keyEvent(SDL_KEYDOWN, k);
-          SDL_PushEvent(&e);
+          push(&e);
           e = keyEvent(SDL_KEYUP, k);
         } else if (kind < 55) {
           e.type = SDL_TEXTINPUT;
@@ -211,7 +218,7 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
           // Clicks along the top, above where the menu's items are.
           int x = static_cast<int>(random() % 480), y = static_cast<int>(random() % 180);
           e = mouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
-          SDL_PushEvent(&e);
+          push(&e);
           e = mouseEvent(SDL_MOUSEBUTTONUP, x, y);
         } else if (kind < 99) {
           e.type = SDL_MOUSEMOTION;
@@ -219,7 +226,7 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
           e.motion.y = static_cast<int>(random() % 1920);
         } else if (random() % 4 == 0) {
           e = keyEvent(SDL_KEYDOWN, SDLK_F11);
-          SDL_PushEvent(&e);
+          push(&e);
           e = keyEvent(SDL_KEYUP, SDLK_F11);
         } else if (random() % 3 == 0) {
           e.type = resizeAsked;
@@ -230,15 +237,14 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
           e.type = SDL_WINDOWEVENT;
           e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
         }
-        if (SDL_PushEvent(&e) > 0) pushed++;
+        push(&e);
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (flooding.load() && pushed - handled.load() > kAhead) std::this_thread::yield();
     }
   });
   constexpr long kFloodEvents = 100000;
   // A bound only for a window thread that stops taking events.
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-  long handled = 0;
   SDL_Event event;
   bool open = true;
   while (open && handled < kFloodEvents && std::chrono::steady_clock::now() < end) {
@@ -255,7 +261,7 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
   flooding = false;
   flood.join();
   ASSERT_TRUE(open) << "the window closed under the flood";
-  EXPECT_EQ(handled, kFloodEvents) << "the window thread stopped taking events; " << pushed << " were pushed";
+  EXPECT_EQ(handled.load(), kFloodEvents) << "the window thread stopped taking events; " << pushed << " were pushed";
   EXPECT_TRUE(shell.game().isRunning());
 
   // Afterwards it answers as ever: frames still reach the window, and a

@@ -404,13 +404,20 @@ TEST_F(RealWindow, WithoutASoundCardOneLineSaysSoundOffAndAlsaSaysNothing) {
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << errors("no-sound");
   Shot menu;
   ASSERT_TRUE(waitFor(&menu, [](const Shot& s) { return s.panel(140, 300, 340, 540, 20) > 5000; }));
-  // The menu's music is the first cue; a while for it and a new game's cues.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The menu's music is the first cue: it finds no device, and the line comes.
+  const std::string soundOff = "tolvane: no audio device: sound off\n";
+  for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end && errors("no-sound").empty();)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(errors("no-sound"), soundOff);
+  // A new game's cues, up to the tee view, ask no more.
   ASSERT_TRUE(keys("Return"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Shot tee;
+  ASSERT_TRUE(waitFor(&tee, [](const Shot& s) {
+    return s.count(170, 5, 340, 60, isSky) > 5000 && s.count(240, 400, 480, 460, isGrass) > 5000;
+  })) << "the hole never started\n" << errors("no-sound");
   ASSERT_TRUE(closeWindow());
   EXPECT_EQ(waitExit(&game, 20), 0) << errors("no-sound");
-  EXPECT_EQ(errors("no-sound"), "tolvane: no audio device: sound off\n");
+  EXPECT_EQ(errors("no-sound"), soundOff);
 }
 
 }  // namespace

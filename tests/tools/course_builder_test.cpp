@@ -15,6 +15,7 @@
 #include "course/painting.h"
 #include "course/region_trace.h"
 #include "course/surface_code.h"
+#include "game/course_groups.h"
 #include "game/course_tables.h"
 #include "game/golf.h"
 #include "swf/course_fixture.h"
@@ -206,7 +207,7 @@ TEST_P(CourseSourceTest, MarksTheGamesHolesAtTheGamesPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, CourseSourceTest,
-                         ::testing::Values("holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18"),
+                         ::testing::ValuesIn(kCourseGroups),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name) c = (c == '-' ? '_' : c);
@@ -218,9 +219,9 @@ TEST(BuildCourseTest, LevelsWaterWithItsLowestShoreAndKeepsKindsApart) {
   Painting painting = paint(source);
   std::vector<int> heights = heightBytes(source, painting);
   auto at = [&](int x, int z) { return heights[static_cast<size_t>(z * kMapSide + x)]; };
-  EXPECT_EQ(painting.kindAt(120, 250), kWater);
-  EXPECT_EQ(painting.kindAt(300, 150), kGreen);
-  EXPECT_EQ(painting.kindAt(255, 380), kFairway);
+  EXPECT_EQ(painting.kindAt(120, 250), kSurfaceWater);
+  EXPECT_EQ(painting.kindAt(300, 150), kSurfacePuttingGreen);
+  EXPECT_EQ(painting.kindAt(255, 380), kSurfaceFairway);
   EXPECT_EQ(at(100, 250), at(140, 250)) << "the pond lies level";
   EXPECT_LE(at(120, 250), at(120, 225)) << "not above the shore up the slope";
   EXPECT_EQ(at(120, 250), at(120, 272)) << "level with the shore down the slope, not sunk below it out of sight";

@@ -109,13 +109,13 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
   Params p = Params::load(paletteFile);
   Canvas canvas = makeCanvas(kTextureSize, kTextureSize);
   switch (kind) {
-    case kDeepRough: {
+    case kSurfaceDeepRough: {
       Palette pal = paletteOf(p, "deepRough");
       fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 11, 4, 3) * 2.2; });
       blades(canvas, pal, 70, 3.5, 12, 0.7);
       break;
     }
-    case kFairway: {
+    case kSurfaceFairway: {
       // Mown stripes: two bands across the tile, so stripes 8 units wide
       // run down the map, with soft edges the filter would blur anyway.
       Palette pal = paletteOf(p, "fairway");
@@ -126,7 +126,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       });
       break;
     }
-    case kWater: {
+    case kSurfaceWater: {
       // Deep blue with lighter ripples: wrapped wavy crests.
       Palette pal = paletteOf(p, "water");
       fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 31, 2, 3) * 1.2 - 0.2; });
@@ -151,7 +151,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       }
       break;
     }
-    case kPuttingGreen: {
+    case kSurfacePuttingGreen: {
       // Sampled without filtering, a texel is a block of some twenty pixels
       // in front of the ball: so no texel-sized detail at all, only a slow
       // drift of tone, the quietest texture of all.
@@ -159,7 +159,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 41, 4, 2) * 1.1; });
       break;
     }
-    case kTee: {
+    case kSurfaceTee: {
       // Closely mown, in a fine check of the mower's two directions.
       Palette pal = paletteOf(p, "tee");
       fillByTone(canvas, pal, [](int x, int y) {
@@ -168,7 +168,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       });
       break;
     }
-    case kSand: {
+    case kSurfaceSand: {
       Palette pal = paletteOf(p, "sand");
       fillByTone(canvas, pal, [](int x, int y) {
         double grain = ((hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 61) & 0xFF) / 255.0 - 0.5) * 0.5;
@@ -176,7 +176,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       });
       break;
     }
-    case kRough: {
+    case kSurfaceRough: {
       Palette pal = paletteOf(p, "rough");
       fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 71, 4, 3) * 1.8; });
       blades(canvas, pal, 40, 2.5, 72, 0.5);

@@ -89,12 +89,12 @@ void checkHoles(const CourseSource& source, const Painting& painting) {
   for (const HoleMark& hole : source.holes) {
     std::string name = "hole " + std::to_string(hole.number);
     int pin = kindUnder(hole.pin);
-    if (pin != kGreen) {
+    if (pin != kSurfacePuttingGreen) {
       throw SourceError(source.where(hole.line) + name + ": the pin is on " + (pin ? kindName(pin) : "no ground") +
                         ", not on a green");
     }
     int tee = kindUnder(hole.tee);
-    if (tee != kTee) {
+    if (tee != kSurfaceTee) {
       throw SourceError(source.where(hole.line) + name + ": the tee is on " + (tee ? kindName(tee) : "no ground") +
                         ", not on a tee box");
     }

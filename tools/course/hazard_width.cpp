@@ -8,7 +8,7 @@ namespace course_builder {
 
 namespace {
 
-bool hazard(int kind) { return kind == kWater || kind == kSand; }
+bool hazard(int kind) { return kind == kSurfaceWater || kind == kSurfaceSand; }
 
 }  // namespace
 

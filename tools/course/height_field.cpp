@@ -121,23 +121,23 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
     double mean = sum[p] / count[p];
     double units = h[i];
     switch (painting.kind[i]) {
-      case kWater: break;  // levelled below, from the lowest ground
-      case kTee: units = mean; break;
-      case kGreen:
+      case kSurfaceWater: break;  // levelled below, from the lowest ground
+      case kSurfaceTee: units = mean; break;
+      case kSurfacePuttingGreen:
         units = mean + (h[i] - mean) * kGreenSlopeKept +
                 contourHeight(source, static_cast<double>(i % kMapSide) + 0.5, static_cast<double>(i / kMapSide) + 0.5);
         break;
-      case kSand: units = h[i] - kSandSunk; break;
-      case kDeepRough: units = h[i] + kTreesRaised; break;
+      case kSurfaceSand: units = h[i] - kSandSunk; break;
+      case kSurfaceDeepRough: units = h[i] + kTreesRaised; break;
       default: break;
     }
     // Water lies level at the step of the lowest of the ground it covers,
     // its surface at its lowest bank: a pond sunk a whole step (a yard or
     // more) below that hides behind its banks from a player's eye.
-    if (painting.kind[i] == kWater) {
+    if (painting.kind[i] == kSurfaceWater) {
       bytes[i] = quantise(lowest[p], source.heightStep);
     } else {
-      bytes[i] = quantise(units, painting.kind[i] == kGreen && source.greenStep ? source.greenStep : source.heightStep);
+      bytes[i] = quantise(units, painting.kind[i] == kSurfacePuttingGreen && source.greenStep ? source.greenStep : source.heightStep);
     }
   }
   return bytes;

@@ -12,25 +12,25 @@ constexpr uint8_t kMark = 0x80;
 }  // namespace
 
 int kindByName(const std::string& name) {
-  if (name == "deeprough" || name == "trees") return kDeepRough;
-  if (name == "fairway") return kFairway;
-  if (name == "water") return kWater;
-  if (name == "green") return kGreen;
-  if (name == "tee") return kTee;
-  if (name == "sand" || name == "bunker") return kSand;
-  if (name == "rough") return kRough;
+  if (name == "deeprough" || name == "trees") return kSurfaceDeepRough;
+  if (name == "fairway") return kSurfaceFairway;
+  if (name == "water") return kSurfaceWater;
+  if (name == "green") return kSurfacePuttingGreen;
+  if (name == "tee") return kSurfaceTee;
+  if (name == "sand" || name == "bunker") return kSurfaceSand;
+  if (name == "rough") return kSurfaceRough;
   return 0;
 }
 
 const char* kindName(int kind) {
   switch (kind) {
-    case kDeepRough: return "deeprough";
-    case kFairway: return "fairway";
-    case kWater: return "water";
-    case kGreen: return "green";
-    case kTee: return "tee";
-    case kSand: return "sand";
-    case kRough: return "rough";
+    case kSurfaceDeepRough: return "deeprough";
+    case kSurfaceFairway: return "fairway";
+    case kSurfaceWater: return "water";
+    case kSurfacePuttingGreen: return "green";
+    case kSurfaceTee: return "tee";
+    case kSurfaceSand: return "sand";
+    case kSurfaceRough: return "rough";
     default: return "?";
   }
 }
@@ -38,13 +38,13 @@ const char* kindName(int kind) {
 swf::Colour colourOf(int kind, int heightByte) {
   uint8_t h = static_cast<uint8_t>(heightByte);
   switch (kind) {
-    case kDeepRough: return {h, 0, 0, 0xFF};       // red only: height in red
-    case kFairway: return {0, h, 0, 0xFF};         // green only: height in green
-    case kWater: return {0, 0, h, 0xFF};           // blue only: height in blue
-    case kGreen: return {0, kMark, h, 0xFF};       // green and blue: height in blue
-    case kTee: return {kMark, 0, h, 0xFF};         // red and blue: height in blue
-    case kSand: return {h, kMark, 0, 0xFF};        // red and green: height in red
-    default: return {kMark, kMark, h, 0xFF};       // all three: height in blue
+    case kSurfaceDeepRough: return {h, 0, 0, 0xFF};         // red only: height in red
+    case kSurfaceFairway: return {0, h, 0, 0xFF};           // green only: height in green
+    case kSurfaceWater: return {0, 0, h, 0xFF};             // blue only: height in blue
+    case kSurfacePuttingGreen: return {0, kMark, h, 0xFF};  // green and blue: height in blue
+    case kSurfaceTee: return {kMark, 0, h, 0xFF};           // red and blue: height in blue
+    case kSurfaceSand: return {h, kMark, 0, 0xFF};          // red and green: height in red
+    default: return {kMark, kMark, h, 0xFF};                // all three: height in blue
   }
 }
 

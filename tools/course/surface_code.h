@@ -4,20 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "course/surface_kind.h"
 #include "swf/swf_writer.h"
 
 namespace course_builder {
-
-// The game's surface kinds, which are also its ground texture numbers.
-enum Kind : int {
-  kDeepRough = 1,
-  kFairway = 2,
-  kWater = 3,
-  kGreen = 4,
-  kTee = 5,
-  kSand = 6,
-  kRough = 7,
-};
 
 // The kind a source names ("rough", "fairway", "water", "green", "tee",
 // "sand" or "bunker", "deeprough" or "trees"); 0 for an unknown name.
