@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
-#include <cstdlib>
 #include <memory>
 #if defined(__SSE2__) && !defined(TOLVANE_FORCE_SCALAR)
 #include <emmintrin.h>
@@ -631,14 +630,12 @@ class MarchWorker {
 class MarchWorker {};
 #endif
 
+std::atomic<int32_t> Vterrain::marchThreadsAllowed{2};
+
 int32_t Vterrain::defaultMarchThreads() {
 #if TOLVANE_MARCH_WORKER
-  static const int32_t threads = [] {
-    const char* asked = std::getenv("TOLVANE_MARCH_THREADS");
-    if (asked && asked[0] == '1' && asked[1] == 0) return 1;
-    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
-  }();
-  return threads;
+  static const int32_t cores = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  return minOf(cores, marchThreadsAllowed.load(std::memory_order_relaxed));
 #else
   return 1;
 #endif

@@ -1,6 +1,7 @@
 // vterrain.h -- Vterrain, the perspective course view: camera over the terrain, sky, course sprites in depth.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -41,8 +42,12 @@ class Vterrain : public Viewport {
   Vterrain(int32_t w, int32_t h, bool keepFrameBuffer);
   ~Vterrain() override;
   // 2 where the machine has two or more cores (and the build has threads),
-  // unless TOLVANE_MARCH_THREADS=1 is in the environment; else 1.
+  // unless the program allowed only one; else 1. Views made afterwards march
+  // with that many threads.
   static int32_t defaultMarchThreads();
+  // Set by the program before it makes a view (the shell: 1 when
+  // TOLVANE_MARCH_THREADS=1 is in its environment).
+  static std::atomic<int32_t> marchThreadsAllowed;
 
   // Draws the children that have an image over what is in pixels, with
   // their shadows, counting each one's pixels hidden by nearer ground.

@@ -1,8 +1,10 @@
 // main.cpp -- the tolvane program: reads the shell's command line and runs the game in a window or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "course/vterrain.h"
 #include "shell/folders.h"
 #include "shell/headless_runner.h"
 #include "shell/safe_file.h"
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
     std::printf("tolvane %s\n", TOLVANE_VERSION);
     return 0;
   }
+  // The course view marches on one thread when asked (for timing, or a
+  // machine whose second core is busy); otherwise on two where there are two.
+  const char* threads = std::getenv("TOLVANE_MARCH_THREADS");
+  if (threads && std::string(threads) == "1") Vterrain::marchThreadsAllowed = 1;
   // A file-size limit must fail a save, not end the game.
   ignoreFileSizeSignal();
   prepareFolders(dataFolder(options.dataDir, executableFolder()),
