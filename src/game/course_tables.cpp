@@ -1,7 +1,10 @@
 // course_tables.cpp -- club and hole tables, club choice, the course view's camera and the loading of a hole group.
 #include "game/course_tables.h"
 
+#include <algorithm>
+
 #include "course/course_surface.h"
+#include "course/vscenery.h"
 #include "game/golf.h"
 
 namespace {
@@ -110,6 +113,30 @@ void Golf::createCourseView() {
   courseView->setDepth(kFarDepth);
 }
 
+// The woods are the deep rough: surface kind 1.
+constexpr int32_t kWoodsSurface = 1;
+
+// The course view's scenery for the group just read: its trees, clear of
+// the lines of play of its holes, and the backdrop.
+void Golf::plantScenery(Ref<String> groupName) {
+  if (!courseView->scenery) courseView->scenery = make<Vscenery>();
+  Vscenery& scenery = *courseView->scenery;
+  scenery.pictures = images;
+  scenery.firstTreeImage[0] = golf_images::kPine;
+  scenery.firstTreeImage[1] = golf_images::kBroadleaf;
+  scenery.backdropImage = golf_images::kBackdrop;
+  scenery.cloudImage = golf_images::kClouds;
+  int32_t lines[6 * kHoleCount];
+  int32_t n = 0;
+  for (int32_t h = 0; h < kHoleCount; ++h) {
+    if (!holeGroupName(h)->equals(groupName.get())) continue;
+    const HoleLayout& hole = holeLayout(h);
+    const int32_t line[6] = {hole.teeX, hole.teeZ, hole.aimX, hole.aimZ, hole.pinX, hole.pinZ};
+    std::copy_n(line, 6, lines + 6 * n++);
+  }
+  scenery.plantWoods(*course, kWoodsSurface, lines, n);
+}
+
 void Golf::loadHoleGroup(Ref<String> groupName) {
   if (loadedHoleGroup && (loadedHoleGroup == groupName || loadedHoleGroup->equals(groupName.get()))) return;
   loadedHoleGroup = groupName;
@@ -126,6 +153,7 @@ void Golf::loadHoleGroup(Ref<String> groupName) {
   courseLoader->load(course, groupName, kMapSide, kMapSide, kCourseEdges, kCoursePalette, 0);
   assignCourseSurfaces(*course, images);
   course->buildHeightMap();
+  plantScenery(groupName);
   mapView = make<Vsprite>();
   mapView->setDepth(kFarDepth);
   course->setScale(kFixedOne);

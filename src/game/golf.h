@@ -177,6 +177,8 @@ class Golf : public Viewport {
                                  Fixed spriteMinScale);
   // Club and hole tables (course_tables.cpp).
   virtual void loadHoleGroup(Ref<String> groupName);
+  // The course view's trees and backdrop for the group just loaded.
+  void plantScenery(Ref<String> groupName);
   // Wind (wind.cpp).
   virtual void updateWind();
 

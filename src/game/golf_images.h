@@ -26,7 +26,16 @@ constexpr int32_t kPuttLastFrame = kGolferFrames - 1;
 constexpr int32_t kMaleGolfer = kBallShadow + 1;  // his first frame
 constexpr int32_t kFemaleGolfer = kMaleGolfer + kGolferFrames;
 
-constexpr int32_t kCount = kFemaleGolfer + kGolferFrames;
+// The woods' trees, each kind drawn at kTreeSizes heights (kTreeHeights,
+// tallest first), then the backdrop round the course and its clouds.
+constexpr int32_t kTreeSizes = 4;
+constexpr int32_t kTreeHeights[kTreeSizes] = {128, 64, 32, 16};
+constexpr int32_t kPine = kFemaleGolfer + kGolferFrames;  // its tallest drawing
+constexpr int32_t kBroadleaf = kPine + kTreeSizes;
+constexpr int32_t kBackdrop = kBroadleaf + kTreeSizes;
+constexpr int32_t kClouds = kBackdrop + 1;
+
+constexpr int32_t kCount = kClouds + 1;
 
 static_assert(kFirstTexture + kTextureCount == kFlag, "the props follow the textures");
 

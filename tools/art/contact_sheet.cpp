@@ -225,7 +225,9 @@ int main(int argc, char** argv) {
     if (cairo_surface_status(e.image) != CAIRO_STATUS_SUCCESS) fail("cannot read " + path);
     entries.push_back(e);
   }
-  if (entries.size() != kGolferFirst + 2 * kGolferFrames) fail("the manifest must list 59 images");
+  // The golfers' frames, then the scenery (trees, backdrop, clouds), which
+  // the props row does not show.
+  if (entries.size() < kGolferFirst + 2 * kGolferFrames) fail("the manifest must list at least 59 images");
 
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, kSheetMaxHeight);
   cairo_t* cr = cairo_create(sheet);
