@@ -308,6 +308,7 @@ void Vscenery::drawTrees(Vterrain& view, const IntArray& out, int32_t stride, in
   const Fixed camY = view.worldY;
   const Fixed camZ = view.worldZ;
   const int64_t halfScreen = (stride / 2) + 1;
+  int16_t* columnTop = view.columnTop.data;
 
   // Which trees are in view, and their depth bytes, counted per depth.
   std::fill_n(depthCounts, 257, 0);
@@ -379,6 +380,11 @@ void Vscenery::drawTrees(Vterrain& view, const IntArray& out, int32_t stride, in
     if (cl >= cr || ct >= cb || left < -0x8000 || top < -0x8000 || right > 0x8000 || bottom > 0x8000) continue;
     picture->draw(out, stride, b, cl, ct, cr, cb, static_cast<int32_t>(posX), static_cast<int32_t>(posY),
                   static_cast<int32_t>(scale), treeDepth[i], kFixedOne);
+    // A crown over the sky: the view's next drawing rewrites the sky from
+    // there down, since its kept image is no longer sky above the ground.
+    if (t == 0) {
+      for (int32_t c = cl; c < cr; ++c) columnTop[c] = static_cast<int16_t>(minOf(columnTop[c], ct));
+    }
     ++treesDrawn;
     if (size == kSizes - 1) ++farTreesDrawn;
   }

@@ -21,7 +21,9 @@ class Vterrain;
 // only, the trees are projected as sprites are (far to near, scaled by
 // distance, each pixel depth-tested and stamped with the tree's depth, so
 // that the ball and the pin behind a tree are hidden by it). Far trees are
-// thinned to a tree line. Nothing is allocated while drawing.
+// thinned to a tree line. A drawing from the top row lowers the view's
+// columnTop to the highest tree row of each column, so that the view's next
+// drawing rewrites the sky over the crowns. Nothing is allocated while drawing.
 //
 // Used on the game thread only.
 class Vscenery : public V {
