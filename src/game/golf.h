@@ -64,6 +64,10 @@ class Golf : public Viewport {
   static constexpr int32_t kSkyTopColour = static_cast<int32_t>(0xFF005995);
   static constexpr int32_t kSkyBottomColour = static_cast<int32_t>(0xFF3399FF);
   static constexpr int32_t kPanelColour = static_cast<int32_t>(0x80008080);  // teal at half opacity
+  // The key-help panels (aiming and map): a darker teal, three quarters
+  // opaque, so that their unchosen items, white at half opacity, stand out
+  // from it over the bright sky and grass.
+  static constexpr int32_t kKeyHelpColour = static_cast<int32_t>(0xC0003038);
   static constexpr int32_t kMaleBaseFrame = golf_images::kMaleGolfer;
   static constexpr int32_t kFemaleBaseFrame = golf_images::kFemaleGolfer;
   // Frames after the base frame: the putting stance (the full-swing stance is the base itself).
