@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 
 #include "course/vterrain.h"
 #include "engine/vpicture.h"
@@ -109,7 +110,10 @@ void Vscenery::plantWoods(VpolyTerrain& course, int32_t woodsKind, const int32_t
   // for what is left of the clear length.
   auto onLineOfPlay = [&](int32_t px, int32_t pz) {
     for (int32_t k = 0; k < holeCount; ++k) {
-      const int32_t* hole = holes + 6 * k;
+      const int32_t* hole = holes + kHoleFields * k;
+      if (hole[6] != 0 && nearSegment(px, pz, hole[0], hole[1], hole[4], hole[5], INT32_MAX, kSightHalfWidth)) {
+        return true;
+      }
       int64_t teeToAim = wholeSqrt(static_cast<int64_t>(hole[2] - hole[0]) * (hole[2] - hole[0]) +
                                    static_cast<int64_t>(hole[3] - hole[1]) * (hole[3] - hole[1]));
       if (nearSegment(px, pz, hole[0], hole[1], hole[2], hole[3], kClearLength, kClearHalfWidth)) return true;

@@ -35,6 +35,10 @@ class Vscenery : public V {
   static constexpr int32_t kPlantingCell = 4;
   // No tree within this many map pixels of a line of play.
   static constexpr int32_t kClearHalfWidth = 12;
+  // The lane kept clear from tee to pin where the flag must be seen.
+  static constexpr int32_t kSightHalfWidth = 5;
+  // Numbers per hole in plantWoods' table.
+  static constexpr int32_t kHoleFields = 7;
   // How far from its tee a line of play is kept clear, in map pixels (yards).
   static constexpr int32_t kClearLength = 250;
   // The backdrop's foot, in rows below the horizon: the far ground covers it.
@@ -48,9 +52,11 @@ class Vscenery : public V {
   static constexpr int32_t kMaxBands = 32;
 
   // Plants the trees of course's surface woodsKind. holes holds holeCount
-  // lines of play as (tee x, tee z, aim x, aim z, pin x, pin z) in map
-  // pixels: the first kClearLength pixels of each, tee to aim point and on
-  // to the pin, stay clear. The terrain's height map must be built.
+  // lines of play as (tee x, tee z, aim x, aim z, pin x, pin z, sight) in
+  // map pixels: the first kClearLength pixels of each, tee to aim point and
+  // on to the pin, stay clear; where sight is not 0, so does a narrower
+  // lane along the straight line from tee to pin, so that the flag is seen
+  // from the tee over a dogleg's wood. The terrain's height map must be built.
   void plantWoods(VpolyTerrain& course, int32_t woodsKind, const int32_t* holes, int32_t holeCount);
 
   // Draws the backdrop and the trees into the clip rectangle of the view's

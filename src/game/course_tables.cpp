@@ -126,13 +126,15 @@ void Golf::plantScenery(Ref<String> groupName) {
   scenery.firstTreeImage[1] = golf_images::kBroadleaf;
   scenery.backdropImage = golf_images::kBackdrop;
   scenery.cloudImage = golf_images::kClouds;
-  int32_t lines[6 * kHoleCount];
+  // The flag of every par 3 and 4 is seen from its tee, over any wood.
+  constexpr int32_t kFields = Vscenery::kHoleFields;
+  int32_t lines[kFields * kHoleCount];
   int32_t n = 0;
   for (int32_t h = 0; h < kHoleCount; ++h) {
     if (!holeGroupName(h)->equals(groupName.get())) continue;
     const HoleLayout& hole = holeLayout(h);
-    const int32_t line[6] = {hole.teeX, hole.teeZ, hole.aimX, hole.aimZ, hole.pinX, hole.pinZ};
-    std::copy_n(line, 6, lines + 6 * n++);
+    const int32_t line[kFields] = {hole.teeX, hole.teeZ, hole.aimX, hole.aimZ, hole.pinX, hole.pinZ, holePar(h) <= 4};
+    std::copy_n(line, kFields, lines + kFields * n++);
   }
   scenery.plantWoods(*course, kWoodsSurface, lines, n);
 }
