@@ -127,9 +127,10 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       break;
     }
     case kWater: {
-      // Deep blue with lighter ripples: wrapped wavy crests.
+      // Blue with the sky's light on it: lighter ripples over a tone that
+      // reads as water even when a far pond is a line of a few pixels.
       Palette pal = paletteOf(p, "water");
-      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 31, 2, 3) * 1.2 - 0.2; });
+      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 31, 2, 3) * 1.2 + 0.1; });
       cairo_t* cr = canvas.cr;
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       for (int i = 0; i < 9; ++i) {
@@ -137,7 +138,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
         double x0 = (h & 0xFF) / 256.0 * kTextureSize, y0 = ((h >> 8) & 0xFF) / 256.0 * kTextureSize;
         double len = 4 + ((h >> 16) & 7);
         Colour c = (h >> 24) & 1 ? pal.light : pal.dark;
-        c.a = (h >> 24) & 1 ? 0.35 : 0.5;
+        c.a = (h >> 24) & 1 ? 0.7 : 0.45;
         setColour(cr, c);
         cairo_set_line_width(cr, 0.9);
         for (int oy = -1; oy <= 1; ++oy) {
@@ -153,10 +154,16 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
     }
     case kPuttingGreen: {
       // Sampled without filtering, a texel is a block of some twenty pixels
-      // in front of the ball: so no texel-sized detail at all, only a slow
-      // drift of tone, the quietest texture of all.
+      // in front of the ball: so no texel-sized detail, only the mower's
+      // stripes, four units wide across the map (four bands a tile), whose
+      // light and dark the slope's shading brightens or darkens where the
+      // green tilts, and a slow drift of tone.
       Palette pal = paletteOf(p, "green");
-      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 41, 4, 2) * 1.1; });
+      fillByTone(canvas, pal, [](int x, int y) {
+        double band = std::sin((y + 0.5 - 2) * 2 * M_PI * 4 / kTextureSize);
+        band = std::fmax(-1.0, std::fmin(1.0, band * 3.0)) * 0.7;
+        return band + fractal(x, y, 41, 4, 2) * 0.4;
+      });
       break;
     }
     case kTee: {
