@@ -134,6 +134,27 @@ TEST(CourseFilesTest, PinsStandBelowTheTopOfTheirGreensOnGentleSlopes) {
   EXPECT_GE(onSlope, 12) << "holes whose pin stands on a slope";
 }
 
+// The greens whose plans have them tilt toward the tee: the ground 6 yards
+// in front of the pin (toward the tee, along the line from it) lies lower
+// than 6 yards behind it. Hole 4's lower front tier, holes 2, 5 and 8 the
+// greens that fall toward the tee.
+TEST(CourseFilesTest, GreensThatFallTowardTheTeeHaveTheirFrontLower) {
+  for (int number : {2, 4, 5, 8}) {
+    const Hole& h = kHoles[static_cast<size_t>(number - 1)];
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    double dx = h.pinX - h.teeX, dz = h.pinZ - h.teeZ, length = std::sqrt(dx * dx + dz * dz);
+    auto along = [&](double yards) {
+      return course->heightAt(px(h.pinX + dx / length * yards), px(h.pinZ + dz / length * yards));
+    };
+    for (double yards : {-6.0, 6.0}) {
+      ASSERT_EQ(course->surfaceAt(px(h.pinX + dx / length * yards), px(h.pinZ + dz / length * yards)),
+                kSurfacePuttingGreen)
+          << "hole " << number << ": " << yards << " yards from the pin is off the green";
+    }
+    EXPECT_LT(along(-6), along(6)) << "hole " << number << ": the front is not lower than the back";
+  }
+}
+
 // Greens are not all one ellipse: their areas differ, the largest at least
 // twice the smallest.
 TEST(CourseFilesTest, GreensDifferInSize) {
