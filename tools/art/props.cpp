@@ -124,7 +124,7 @@ Picture drawTree() {
   // Tiers of drooping boughs from the top down, each wider than the one
   // above it, the lowest reaching kLeftReach and kRightReach; each is dark
   // underneath and lit from the upper left.
-  Colour lit = rgb(0x4f8a44), mid = rgb(0x2a5c30), dark = rgb(0x12321c);
+  Colour lit = rgb(0x5a9a4c), mid = rgb(0x336a38), dark = rgb(0x1a4024);
   constexpr int kTiers = 8;
   for (int tier = 0; tier < kTiers; ++tier) {
     double f0 = static_cast<double>(tier) / kTiers, f1 = static_cast<double>(tier + 1) / kTiers;
@@ -137,12 +137,15 @@ Picture drawTree() {
       double x = footX - left + (left + right) * p / kPoints;
       cairo_line_to(cr, x, base - (p % 2 ? 7.0 : 0.0) * (0.4 + f1));
     }
-    cairo_curve_to(cr, footX + right * 0.5, base - (base - apex) * 0.5, footX + 6, apex + 4, footX, apex);
-    cairo_curve_to(cr, footX - 6, apex + 4, footX - left * 0.5, base - (base - apex) * 0.5, footX - left, base);
+    // Full flanks, so that the tiers' outer ends join into one slanting
+    // edge of foliage: a narrow screen shows only that edge.
+    cairo_curve_to(cr, footX + right * 0.95, base - (base - apex) * 0.6, footX + right * 0.3, apex + 2, footX, apex);
+    cairo_curve_to(cr, footX - left * 0.3, apex + 2, footX - left * 0.95, base - (base - apex) * 0.6, footX - left,
+                   base);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(footX - left, apex, footX + right, base);
     cairo_pattern_add_color_stop_rgb(g, 0, lit.r, lit.g, lit.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.45, mid.r, mid.g, mid.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, mid.r, mid.g, mid.b);
     cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
     cairo_set_source(cr, g);
     cairo_fill(cr);
