@@ -24,7 +24,6 @@ int32_t depthOf(int32_t pixel) { return static_cast<int32_t>(static_cast<uint32_
 
 class Scenery : public game_fixture::GameOnHole {
  protected:
-  void SetUp() override { startGame("scenery"); }
   Vscenery& scenery() { return *game->courseView->scenery; }
   // The course view's kept image (terrain and scenery, without the
   // sprites drawn over its copy) after a drawing, from a cleared column top
@@ -77,6 +76,7 @@ bool onLineOfPlay(const HoleLayout& hole, Fixed x, Fixed z, double reach) {
 // none on a line of play within 250 yards of its tee; the same trees on a
 // second load of the group.
 TEST_F(Scenery, TreesStandInTheWoodsOffTheLinesOfPlayTheSameOnEveryLoad) {
+  startGame("scenery-trees");
   for (int32_t first = 0; first < Golf::kHoleCount; first += 3) {
     startRealHole(first);
     Vscenery& s = scenery();
@@ -110,6 +110,7 @@ TEST_F(Scenery, TreesStandInTheWoodsOffTheLinesOfPlayTheSameOnEveryLoad) {
 // only where they stand no farther than it (the depth test, which lets a
 // picture over ground of its own depth byte), never a nearer hill.
 TEST_F(Scenery, BackdropOnlyInTheSkyTreesOnlyInFrontOfFartherGround) {
+  startGame("scenery-sky");
   for (int32_t hole = 0; hole < Golf::kHoleCount; ++hole) {
     startRealHole(hole);
     SCOPED_TRACE("hole " + std::to_string(hole + 1));
@@ -143,8 +144,7 @@ TEST_F(Scenery, BackdropOnlyInTheSkyTreesOnlyInFrontOfFartherGround) {
 // rewritten by the march) is the image drawn afresh: no hill, tree or cloud
 // of the old heading stays in the sky. On a tall screen, where the clouds show.
 TEST_F(Scenery, ATurnLeavesNothingOfTheOldHeadingInTheSky) {
-  game->setSize(390, 632);
-  game->createCourseView();
+  startGame("scenery-turn", true, true, 390, 632);
   startRealHole(6);
   Vterrain& view = *game->courseView;
   redraw();

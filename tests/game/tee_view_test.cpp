@@ -210,6 +210,8 @@ TEST_F(TeeView, FlagReadsFromEveryParThreeAndFourTee) {
       EXPECT_GE(seen.rows, 3) << seen.pixels << " red pixels";
       EXPECT_GE(seen.pixels, 6) << "on " << seen.rows << " rows";
     }
+    TearDown();
+    game = nullptr;
   }
 }
 
