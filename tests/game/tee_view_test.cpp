@@ -215,6 +215,23 @@ TEST_F(TeeView, FlagReadsFromEveryParThreeAndFourTee) {
   }
 }
 
+// On a short putt the flag, as near as the ball, is drawn at most half its
+// picture's height (about 45 pixels), not as a 90-pixel block over the golfer.
+TEST_F(TeeView, FlagNearTheHoleIsNoTallerThanHalfItsPicture) {
+  start(Size{240, 320});
+  startHoleTurned(1, 0);
+  Vsprite& pin = *game->pinSprite;
+  // The ball a yard short of the cup, on the line from the tee.
+  const HoleLayout& h = holeLayout(1);
+  Fixed bx = pin.getWorldX(), bz = pin.getWorldZ() + ((h.teeZ < h.pinZ ? -1 : 1) << 15);
+  game->ballSprite->setWorldPosition(bx, game->course->heightAt(bx, bz), bz);
+  game->aimAtPin();
+  render();
+  int32_t rows = pin.bottom - pin.top;
+  EXPECT_GT(rows, 30) << "the flag near the ball is drawn large";
+  EXPECT_LE(rows, 89 / 2 + 2) << "the flag is drawn taller than half its picture";
+}
+
 // The bag stands to the right of the ball and the tree to the left; at each
 // screen size the bag is wholly on the screen and drawn whole.
 TEST_F(TeeView, BagIsWhollyOnScreenAtEverySize) {
