@@ -155,6 +155,22 @@ TEST(CourseFilesTest, GreensThatFallTowardTheTeeHaveTheirFrontLower) {
   }
 }
 
+// Every par 3 falls to its green but one: hole 2 climbs to its plateau, so
+// its club is one the flat distance alone would not choose.
+TEST(CourseFilesTest, OneParThreeClimbsToItsGreen) {
+  for (const Hole& h : kHoles) {
+    if (h.par != 3) continue;
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    double rise = (course->heightAt(px(h.pinX), px(h.pinZ)) - course->heightAt(px(h.teeX), px(h.teeZ))) / 32768.0;
+    std::printf("hole %2d: the pin %.1f units above the tee\n", h.number, rise);
+    if (h.number == 2) {
+      EXPECT_GE(rise, 1.0) << "hole 2 does not climb";
+    } else {
+      EXPECT_LT(rise, 0) << "hole " << h.number << " climbs";
+    }
+  }
+}
+
 // Greens are not all one ellipse: their areas differ, the largest at least
 // twice the smallest.
 TEST(CourseFilesTest, GreensDifferInSize) {
