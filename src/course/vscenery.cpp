@@ -67,7 +67,7 @@ constexpr int32_t kEdgeReach = 6;
 constexpr int32_t kFooting = 2;
 // Beyond this distance (Fixed) the tree line keeps a share of the trees
 // falling as the distance grows; the view's ground ends at kGroundEnd.
-constexpr Fixed kThinFrom = 120 * kFixedOne;
+constexpr Fixed kThinFrom = 96 * kFixedOne;
 constexpr Fixed kGroundEnd = 511 * kFixedOne;
 // q = 2^39 / depth, as the course view projects its sprites.
 constexpr int64_t kProjectionNumerator = static_cast<int64_t>(Vterrain::kFocalLength) << 30;
