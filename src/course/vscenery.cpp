@@ -72,6 +72,11 @@ constexpr Fixed kGroundEnd = 511 * kFixedOne;
 // q = 2^39 / depth, as the course view projects its sprites.
 constexpr int64_t kProjectionNumerator = static_cast<int64_t>(Vterrain::kFocalLength) << 30;
 
+// Below the backdrop's foot: its colour for this many rows, then fields
+// half way to this light, hazy green.
+constexpr int32_t kWoodsFloorRows = 2;
+constexpr int32_t kFarFields = 0x6A9A5C;
+
 inline int32_t coverageLevel(int32_t texel) { return static_cast<int32_t>(static_cast<uint32_t>(texel) >> 29); }
 
 // A picture texel over a sky colour, by its coverage, keeping the sky's depth byte.
@@ -262,13 +267,17 @@ void Vscenery::drawBackdrop(Vterrain& view, int32_t* out, int32_t stride, int32_
     band(bandCount++, backdrop, first, 0, 0);
     cloudsBottom = first;
     // From a high tee the far ground lies lower than the backdrop's foot:
-    // the foot's colour goes on down to it, as the woods' floor beyond.
+    // the woods' shaded floor for a row or two, then hazy fields beyond,
+    // down to it.
     int32_t lowestSky = 0;
     for (int32_t c = l; c < r; ++c) lowestSky = maxOf(lowestSky, groundTop[c]);
     const Vpicture& picture = *backdrop.picture;
+    const int32_t footRow = first + picture.height;
     int32_t footColour = picture.pixels.data[(picture.height - 1) * picture.width] & 0xFFFFFF;
-    for (int32_t y = maxOf(first + picture.height, t); y < minOf(lowestSky, b); ++y) {
-      int32_t foot = footColour | static_cast<int32_t>(static_cast<uint32_t>(sky[y]) & 0xFF000000u);
+    int32_t fieldsColour = blendHalf(footColour, kFarFields);
+    for (int32_t y = maxOf(footRow, t); y < minOf(lowestSky, b); ++y) {
+      int32_t ground = y < footRow + kWoodsFloorRows ? footColour : fieldsColour;
+      int32_t foot = ground | static_cast<int32_t>(static_cast<uint32_t>(sky[y]) & 0xFF000000u);
       int32_t* row = out + y * stride;
       for (int32_t c = l; c < r; ++c) {
         if (y < groundTop[c]) row[c] = foot;
