@@ -825,10 +825,12 @@ void Vterrain::draw(const IntArray& pixels, int32_t stride, int32_t bufferHeight
       // The kept image's own row length, which is the target's in the game
       // (the view covers the screen from its top-left corner).
       drawTerrain(frameBuffer, width, height, l, t, r, b);
+      if (scenery) scenery->draw(*this, frameBuffer, width, l, t, r, b);
     }
     Viewport::draw(pixels, stride, bufferHeight, l, t, r, b);
   } else {
     drawTerrain(pixels, stride, bufferHeight, l, t, r, b);
+    if (scenery) scenery->draw(*this, pixels, stride, l, t, r, b);
   }
   drawSprites(pixels, stride, bufferHeight, l, t, r, b);
 }

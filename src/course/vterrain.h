@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "course/vpolyterrain.h"
+#include "course/vscenery.h"
 #include "engine/viewport.h"
 #include "engine/vilib.h"
 #include "runtime/arrays.h"
@@ -108,6 +109,9 @@ class Vterrain : public Viewport {
   Fixed headingSin = 0;          // fixedSin(heading)
   int32_t horizon = 0;           // screen row of the eye level
   Ref<Vilib> groundTextures;     // image k is the texture of surface kind k; set by the course loader
+  // Drawn over each new terrain image, into sky and by depth, before the
+  // children: the course's trees and the backdrop. None: the plain view.
+  Ref<Vscenery> scenery;
   bool terrainDirty = false;     // the kept terrain image is out of date
   IntArray sky;                  // height entries: the colour above the terrain per row
   // width entries: per column, the highest terrain row of the last drawing

@@ -221,7 +221,7 @@ void Golf::findLanding() {
   body.wind->x = 0;
   body.wind->y = 0;
   body.wind->z = 0;
-  int32_t d = shot_aids::launchDistance(clubIndex, shot_aids::kFullMeter, puttRange);
+  int32_t d = shot_aids::launchDistance(clubIndex, shot_aids::kFullStraightSwing, puttRange);
   shot_aids::LaunchSpeed speed = shot_aids::launchSpeed(clubIndex, d);
   body.setPosition(ballSprite->getWorldX(), ballSprite->getWorldY(), ballSprite->getWorldZ());
   body.setVelocity(fixedMul(fixedSin(aimAngle), speed.horizontal), speed.vertical,

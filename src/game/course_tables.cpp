@@ -1,7 +1,10 @@
 // course_tables.cpp -- club and hole tables, club choice, the course view's camera and the loading of a hole group.
 #include "game/course_tables.h"
 
+#include <algorithm>
+
 #include "course/course_surface.h"
+#include "course/vscenery.h"
 #include "game/course_groups.h"
 #include "game/golf.h"
 
@@ -111,6 +114,29 @@ void Golf::createCourseView() {
   courseView->setDepth(kFarDepth);
 }
 
+// The course view's scenery for the group just read: its trees, clear of
+// the lines of play of its holes, and the backdrop.
+void Golf::plantScenery(Ref<String> groupName) {
+  if (!courseView->scenery) courseView->scenery = make<Vscenery>();
+  Vscenery& scenery = *courseView->scenery;
+  scenery.pictures = images;
+  scenery.firstTreeImage[0] = golf_images::kPine;
+  scenery.firstTreeImage[1] = golf_images::kBroadleaf;
+  scenery.backdropImage = golf_images::kBackdrop;
+  scenery.cloudImage = golf_images::kClouds;
+  // The flag of every par 3 and 4 is seen from its tee, over any wood.
+  constexpr int32_t kFields = Vscenery::kHoleFields;
+  int32_t lines[kFields * kHoleCount];
+  int32_t n = 0;
+  for (int32_t h = 0; h < kHoleCount; ++h) {
+    if (!holeGroupName(h)->equals(groupName.get())) continue;
+    const HoleLayout& hole = holeLayout(h);
+    const int32_t line[kFields] = {hole.teeX, hole.teeZ, hole.aimX, hole.aimZ, hole.pinX, hole.pinZ, holePar(h) <= 4};
+    std::copy_n(line, kFields, lines + kFields * n++);
+  }
+  scenery.plantWoods(*course, kSurfaceDeepRough, lines, n);  // the woods are the deep rough
+}
+
 void Golf::loadHoleGroup(Ref<String> groupName) {
   if (loadedHoleGroup && (loadedHoleGroup == groupName || loadedHoleGroup->equals(groupName.get()))) return;
   loadedHoleGroup = groupName;
@@ -127,6 +153,7 @@ void Golf::loadHoleGroup(Ref<String> groupName) {
   courseLoader->load(course, groupName, kMapSide, kMapSide, kCourseEdges, kCoursePalette, 0);
   assignCourseSurfaces(*course, images);
   course->buildHeightMap();
+  plantScenery(groupName);
   mapView = make<Vsprite>();
   mapView->setDepth(kFarDepth);
   course->setScale(kFixedOne);

@@ -67,6 +67,10 @@ class Golf : public Viewport {
   static constexpr int32_t kSkyTopColour = static_cast<int32_t>(0xFF005995);
   static constexpr int32_t kSkyBottomColour = static_cast<int32_t>(0xFF3399FF);
   static constexpr int32_t kPanelColour = static_cast<int32_t>(0x80008080);  // teal at half opacity
+  // The key-help panels (aiming and map): a darker teal, three quarters
+  // opaque, so that their unchosen items, white at half opacity, stand out
+  // from it over the bright sky and grass.
+  static constexpr int32_t kKeyHelpColour = static_cast<int32_t>(0xC0003038);
   static constexpr int32_t kMaleBaseFrame = golf_images::kMaleGolfer;
   static constexpr int32_t kFemaleBaseFrame = golf_images::kFemaleGolfer;
   // Frames after the base frame: the putting stance (the full-swing stance is the base itself).
@@ -196,6 +200,8 @@ class Golf : public Viewport {
                                  Fixed spriteMinScale);
   // Club and hole tables (course_tables.cpp).
   virtual void loadHoleGroup(Ref<String> groupName);
+  // The course view's trees and backdrop for the group just loaded.
+  void plantScenery(Ref<String> groupName);
   // Wind (wind.cpp).
   virtual void updateWind();
 

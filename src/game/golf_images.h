@@ -31,7 +31,16 @@ constexpr int32_t kLandingRing = kFemaleGolfer + kGolferFrames;  // where a full
 constexpr int32_t kAimMarker = kLandingRing + 1;  // runs out from the ball along the aim
 constexpr int32_t kSlopeDot = kAimMarker + 1;     // a green's slope, in rows of dots
 
-constexpr int32_t kCount = kSlopeDot + 1;
+// The woods' trees, each kind drawn at kTreeSizes heights (kTreeHeights,
+// tallest first), then the backdrop round the course and its clouds.
+constexpr int32_t kTreeSizes = 4;
+constexpr int32_t kTreeHeights[kTreeSizes] = {128, 64, 32, 16};
+constexpr int32_t kPine = kSlopeDot + 1;  // its tallest drawing
+constexpr int32_t kBroadleaf = kPine + kTreeSizes;
+constexpr int32_t kBackdrop = kBroadleaf + kTreeSizes;
+constexpr int32_t kClouds = kBackdrop + 1;
+
+constexpr int32_t kCount = kClouds + 1;
 
 static_assert(kFirstTexture + kTextureCount == kFlag, "the props follow the textures");
 

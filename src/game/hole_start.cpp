@@ -12,6 +12,10 @@ constexpr Fixed kBallHeight = 3640;
 constexpr Fixed kBallMinScale = 20480;
 constexpr Fixed kStandingHeight = 0xFFFC;  // flag and golfer, about two map pixels
 constexpr Fixed kFlagMinScale = 4096;
+// Near the hole the flag grows no larger than half its picture (about 45
+// pixels, half the golfer's height), so that on a short putt it does not
+// stand over the golfer as a block.
+constexpr Fixed kFlagMaxScale = 0x4000;
 constexpr Fixed kMapBallScale = 8192;
 constexpr Fixed kMapFlagScale = 5461;
 constexpr int32_t kShadowOpacity = 0x4000;
@@ -58,6 +62,7 @@ void Golf::startHole() {
   mapBall->setScale(kMapBallScale);
   pinSprite = nullptr;
   pinSprite = addCourseSprite(golf_images::kFlag, hole.pinX, hole.pinZ, kStandingHeight, kFlagMinScale);
+  pinSprite->setMaxScale(kFlagMaxScale);
   pinSprite->snapToPixel = 1;
   pinSprite->shadow = 1;
   Ref<Vsprite> mapFlag = addMapSprite(mapView, golf_images::kFlag, hole.pinX, hole.pinZ, 0, kMapFlagScale);

@@ -59,10 +59,10 @@ void Golf::setup() {
   fillGameMenu(menu);
 
   aimHelp = make<Vmenu>();
-  aimHelp->setColour(kPanelColour);
+  aimHelp->setColour(kKeyHelpColour);
   addItems(*aimHelp, {"1 Club", "4 Left", "6 Right", "5 Swing", "7 Above", "9 Back"});
   mapHelp = make<Vmenu>();
-  mapHelp->setColour(kPanelColour);
+  mapHelp->setColour(kKeyHelpColour);
   addItems(*mapHelp, {"1 In", "3 Out", "2 Up", "8 Down", "4 Left", "6 Right", "9 Back"});
   clubList = make<Vmenu>();
   clubList->setColour(kPanelColour);

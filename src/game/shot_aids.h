@@ -10,6 +10,9 @@ namespace shot_aids {
 
 // swingPower of a full meter (16.16: 100.0); the launch takes swingPower >> 15, 0-200.
 constexpr int32_t kFullMeter = 0x640000;
+// The strongest swing that goes straight: P 199, a meter stopped before the
+// top (one left to run full slices). The landing mark shows this swing.
+constexpr int32_t kFullStraightSwing = kFullMeter - (1 << 15);
 
 // The putter's ranges: the flat roll of a full meter, shortest first; the
 // last is the whole putt, the putter's own launch.

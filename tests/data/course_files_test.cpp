@@ -133,6 +133,43 @@ TEST(CourseFilesTest, PinsStandBelowTheTopOfTheirGreensOnGentleSlopes) {
   EXPECT_GE(onSlope, 12) << "holes whose pin stands on a slope";
 }
 
+// The greens whose plans have them tilt toward the tee: the ground 6 yards
+// in front of the pin (toward the tee, along the line from it) lies lower
+// than 6 yards behind it. Hole 4's lower front tier, holes 2, 5 and 8 the
+// greens that fall toward the tee.
+TEST(CourseFilesTest, GreensThatFallTowardTheTeeHaveTheirFrontLower) {
+  for (int number : {2, 4, 5, 8}) {
+    const Hole& h = kHoles[static_cast<size_t>(number - 1)];
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    double dx = h.pinX - h.teeX, dz = h.pinZ - h.teeZ, length = std::sqrt(dx * dx + dz * dz);
+    auto along = [&](double yards) {
+      return course->heightAt(px(h.pinX + dx / length * yards), px(h.pinZ + dz / length * yards));
+    };
+    for (double yards : {-6.0, 6.0}) {
+      ASSERT_EQ(course->surfaceAt(px(h.pinX + dx / length * yards), px(h.pinZ + dz / length * yards)),
+                kSurfacePuttingGreen)
+          << "hole " << number << ": " << yards << " yards from the pin is off the green";
+    }
+    EXPECT_LT(along(-6), along(6)) << "hole " << number << ": the front is not lower than the back";
+  }
+}
+
+// Every par 3 falls to its green but one: hole 2 climbs to its plateau, so
+// its club is one the flat distance alone would not choose.
+TEST(CourseFilesTest, OneParThreeClimbsToItsGreen) {
+  for (const Hole& h : kHoles) {
+    if (h.par != 3) continue;
+    Ref<VpolyTerrain> course = loadGroup(h.group);
+    double rise = (course->heightAt(px(h.pinX), px(h.pinZ)) - course->heightAt(px(h.teeX), px(h.teeZ))) / 32768.0;
+    std::printf("hole %2d: the pin %.1f units above the tee\n", h.number, rise);
+    if (h.number == 2) {
+      EXPECT_GE(rise, 1.0) << "hole 2 does not climb";
+    } else {
+      EXPECT_LT(rise, 0) << "hole " << h.number << " climbs";
+    }
+  }
+}
+
 // Greens are not all one ellipse: their areas differ, the largest at least
 // twice the smallest.
 TEST(CourseFilesTest, GreensDifferInSize) {

@@ -48,12 +48,12 @@ class Aids : public GameOnHole {
     g.windSpeed = 0;
   }
 
-  // The shot as the game plays it: a full meter (no slice), struck, then
+  // The shot as the game plays it: the strongest straight swing, struck, then
   // stepped frame by frame until its first touch of the ground (a putt:
   // until it rests). Where it was then.
   shot_aids::Landing strikeToLanding() {
     Golf& g = *game;
-    g.swingPower = shot_aids::kFullMeter;
+    g.swingPower = shot_aids::kFullStraightSwing;
     g.strikeBall();
     shot_aids::Landing at;
     Fixed last = -1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "course/surface_kind.h"
 #include "game/course_tables.h"
 #include "game/round_history.h"
 #include "game_fixture.h"
@@ -21,7 +22,6 @@ namespace {
 using game_fixture::shown;
 using game_fixture::WatchedGame;
 
-constexpr int32_t kFairway = 2, kWater = 3, kGreen = 4, kTee = 5, kRough = 7;
 constexpr Fixed kYard = kWorldUnitsPerYard;
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
@@ -56,20 +56,20 @@ TEST(HoleTally, TheStatisticsOfAHoleFollowFromItsShots) {
     HoleScore expected;      // strokes, putts, penalties, chance, hit, regulation, drive
   };
   const Case cases[] = {
-      {"par 4 in regulation, two putts", 4, {{kTee, 0}, {kFairway, 220}, {kGreen, 390}, {kGreen, 398}}, 0,
+      {"par 4 in regulation, two putts", 4, {{kSurfaceTee, 0}, {kSurfaceFairway, 220}, {kSurfacePuttingGreen, 390}, {kSurfacePuttingGreen, 398}}, 0,
        {4, 2, 0, true, true, true, 220}},
-      {"par 4 drive in the rough", 4, {{kTee, 0}, {kRough, 205}, {kGreen, 395}, {kGreen, 399}}, 0,
+      {"par 4 drive in the rough", 4, {{kSurfaceTee, 0}, {kSurfaceRough, 205}, {kSurfacePuttingGreen, 395}, {kSurfacePuttingGreen, 399}}, 0,
        {4, 2, 0, true, false, true, 205}},
-      {"par 5 drive into water: no fairway, no drive", 5, {{kTee, 0}, {kTee, 0, 1}, {kFairway, 210}, {kGreen, 480}}, 0,
+      {"par 5 drive into water: no fairway, no drive", 5, {{kSurfaceTee, 0}, {kSurfaceTee, 0, 1}, {kSurfaceFairway, 210}, {kSurfacePuttingGreen, 480}}, 0,
        {5, 1, 1, true, false, false, 0}},
-      {"par 3: no fairway to hit, a putt", 3, {{kTee, 0}, {kGreen, 160}}, 0, {2, 1, 0, false, false, true, 0}},
-      {"par 4 chip-in birdie: never on the green in two", 4, {{kTee, 0}, {kFairway, 230}, {kRough, 380}}, 0,
+      {"par 3: no fairway to hit, a putt", 3, {{kSurfaceTee, 0}, {kSurfacePuttingGreen, 160}}, 0, {2, 1, 0, false, false, true, 0}},
+      {"par 4 chip-in birdie: never on the green in two", 4, {{kSurfaceTee, 0}, {kSurfaceFairway, 230}, {kSurfaceRough, 380}}, 0,
        {3, 0, 0, true, true, false, 230}},
-      {"par 4 holed in two from the fairway", 4, {{kTee, 0}, {kFairway, 240}}, 0, {2, 0, 0, true, true, true, 240}},
-      {"par 4 holed from the tee", 4, {{kTee, 0}}, 0, {1, 0, 0, true, true, true, 300}},
-      {"out of bounds from the fairway, then on in four", 4, {{kTee, 0}, {kFairway, 200}, {kFairway, 200, 1}, {kGreen, 390}},
+      {"par 4 holed in two from the fairway", 4, {{kSurfaceTee, 0}, {kSurfaceFairway, 240}}, 0, {2, 0, 0, true, true, true, 240}},
+      {"par 4 holed from the tee", 4, {{kSurfaceTee, 0}}, 0, {1, 0, 0, true, true, true, 300}},
+      {"out of bounds from the fairway, then on in four", 4, {{kSurfaceTee, 0}, {kSurfaceFairway, 200}, {kSurfaceFairway, 200, 1}, {kSurfacePuttingGreen, 390}},
        0, {5, 1, 1, true, true, false, 200}},
-      {"a putt into the water", 3, {{kTee, 0}, {kGreen, 150}}, 1, {3, 1, 1, false, false, true, 0}},
+      {"a putt into the water", 3, {{kSurfaceTee, 0}, {kSurfacePuttingGreen, 150}}, 1, {3, 1, 1, false, false, true, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

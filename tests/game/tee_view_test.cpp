@@ -172,6 +172,65 @@ TEST_F(TeeView, PinStandsOnItsPoleFromEveryTee) {
   EXPECT_GE(seenAtFirstAim, kHoles / 2 * kTurns) << "most holes start looking at their pin";
 }
 
+// The flag's red in a frame: pixels the pin's drawing made red (the flag
+// is red, the pole white), and the rows they lie on.
+struct FlagSeen {
+  int32_t pixels = 0, rows = 0;
+};
+FlagSeen flagSeen(const Frame& with, const Frame& without, int32_t w) {
+  FlagSeen seen;
+  int32_t lastRow = -1;
+  for (size_t k = 0; k < with.size(); ++k) {
+    uint32_t p = static_cast<uint32_t>(with[k]);
+    int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (with[k] == without[k] || r < 0xA0 || g > 0x70 || b > 0x70) continue;
+    ++seen.pixels;
+    int32_t row = static_cast<int32_t>(k) / w;
+    seen.rows += row != lastRow;
+    lastRow = row;
+  }
+  return seen;
+}
+
+// From the tee of every par 3 and par 4, in the real frame (the course's
+// hills, trees, tee tree and bag in it, the HUD off), turned to the pin: at
+// least 3 rows of the flag and 6 of its red pixels show, at three sizes.
+TEST_F(TeeView, FlagReadsFromEveryParThreeAndFourTee) {
+  for (const Size& s : {Size{176, 220}, Size{240, 320}, Size{390, 632}}) {
+    start(s);
+    hideOverlays();
+    for (int32_t hole = 0; hole < kHoles; ++hole) {
+      if (holePar(hole) > 4) continue;
+      SCOPED_TRACE(where(s, hole));
+      startHoleTurned(hole, 0);
+      game->aimAtPin();
+      Vsprite& pin = *game->pinSprite;
+      FlagSeen seen = flagSeen(render(), renderWithout({&pin}), s.w);
+      EXPECT_GE(seen.rows, 3) << seen.pixels << " red pixels";
+      EXPECT_GE(seen.pixels, 6) << "on " << seen.rows << " rows";
+    }
+    TearDown();
+    game = nullptr;
+  }
+}
+
+// On a short putt the flag, as near as the ball, is drawn at most half its
+// picture's height (about 45 pixels), not as a 90-pixel block over the golfer.
+TEST_F(TeeView, FlagNearTheHoleIsNoTallerThanHalfItsPicture) {
+  start(Size{240, 320});
+  startHoleTurned(1, 0);
+  Vsprite& pin = *game->pinSprite;
+  // The ball a yard short of the cup, on the line from the tee.
+  const HoleLayout& h = holeLayout(1);
+  Fixed bx = pin.getWorldX(), bz = pin.getWorldZ() + ((h.teeZ < h.pinZ ? -1 : 1) << 15);
+  game->ballSprite->setWorldPosition(bx, game->course->heightAt(bx, bz), bz);
+  game->aimAtPin();
+  render();
+  int32_t rows = pin.bottom - pin.top;
+  EXPECT_GT(rows, 30) << "the flag near the ball is drawn large";
+  EXPECT_LE(rows, 89 / 2 + 2) << "the flag is drawn taller than half its picture";
+}
+
 // The bag stands to the right of the ball and the tree to the left; at each
 // screen size the bag is wholly on the screen and drawn whole.
 TEST_F(TeeView, BagIsWhollyOnScreenAtEverySize) {

@@ -69,6 +69,12 @@ bool isMeterBar(int32_t p) { return r(p) > g(p) + 0x20 && r(p) > b(p) + 0x40; }
 int32_t panelOver(int32_t behind) {
   return (r(behind) / 2) << 16 | ((g(behind) + 0x80) / 2) << 8 | (b(behind) + 0x80) / 2;
 }
+// The key-help panels' fill, a dark teal (0x003038) three quarters opaque.
+int32_t keyHelpOver(int32_t behind) {
+  constexpr int keep = 255 - 0xC0;
+  auto mix = [](int c, int fill) { return ((c * keep) >> 8) + ((fill * 0xC0) >> 8); };
+  return mix(r(behind), 0x00) << 16 | mix(g(behind), 0x30) << 8 | mix(b(behind), 0x38);
+}
 bool near(int32_t p, int32_t q) {
   return std::abs(r(p) - r(q)) <= 2 && std::abs(g(p) - g(q)) <= 2 && std::abs(b(p) - b(q)) <= 2;
 }
@@ -85,10 +91,10 @@ struct Shot {
   }
   // Pixels of the rectangle that are the panel's fill over the colour its
   // row has at x = behindX, outside the panel (the menu's gradient, the sky).
-  int panel(int left, int top, int right, int bottom, int behindX) const {
+  int panel(int left, int top, int right, int bottom, int behindX, int32_t (*over)(int32_t) = panelOver) const {
     int n = 0;
     for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += near(image.at(x, y), panelOver(image.at(behindX, y)));
+      for (int x = left; x < right; ++x) n += near(image.at(x, y), over(image.at(behindX, y)));
     return n;
   }
   bool sameIn(const Shot& other, int left, int top, int right, int bottom) const {
@@ -300,7 +306,7 @@ TEST_F(RealWindow, KeysAClickAResizeScreenshotsASecondInstanceAndClosing) {
   // The top line of each panel lies over the sky.
   EXPECT_GT(tee.panel(104, 6, 148, 34, 300), 600) << "the HUD panel right of \"Hole 1\"";
   EXPECT_GT(tee.count(4, 4, 150, 170, isText), 500) << "the HUD's text";
-  EXPECT_GT(tee.panel(452, 6, 472, 34, 300), 300) << "the key help panel right of \"1 Club\"";
+  EXPECT_GT(tee.panel(452, 6, 472, 34, 300, keyHelpOver), 300) << "the key help panel right of \"1 Club\"";
   EXPECT_GT(tee.count(352, 4, 476, 204, isText), 500) << "the key help's text";
 
   // Right and left turn the aim and back; 1 opens the club list, taller

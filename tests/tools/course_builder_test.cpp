@@ -313,4 +313,30 @@ TEST(BuildCourseTest, ContoursShapeTheGreenOnly) {
   EXPECT_EQ(at(100, 120), 16 * 8);
 }
 
+// A collar of fairway 3 pixels wide rings a green in the rough and the
+// woods; a bunker against the green stays sand, rough farther off stays
+// rough, and the sliver of rough left between the collar and a bunker 2
+// pixels beyond it goes with the collar.
+TEST(BuildCourseTest, GreensGetACollarOfFairway) {
+  CourseSource source = parseCourseSource(
+      "base rough 16\ntrees rect 70 100 40 60\ngreen ellipse 100 100 12 12\nsand ellipse 100 84 6 3\n"
+      "sand rect 119 100 4 20\n",
+      "src");
+  Painting painting = paint(source);
+  struct Case {
+    int x, z, kind;
+    const char* what;
+  } cases[] = {
+      {100, 100, kSurfacePuttingGreen, "the green"},           {100, 113, kSurfaceFairway, "rough 2 pixels off the green"},
+      {85, 100, kSurfaceFairway, "woods 3 pixels off it"}, {100, 84, kSurfaceSand, "the bunker against it"},
+      {100, 118, kSurfaceRough, "rough 6 pixels off it"}, {80, 100, kSurfaceDeepRough, "the woods 8 pixels off it"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(painting.kindAt(c.x, c.z), c.kind) << c.what;
+  // The collar reaches x = 114; 115 and 116 are the sliver, the bunker starts at 117.
+  ASSERT_EQ(painting.kindAt(117, 100), kSurfaceSand);
+  for (int x = 112; x < 117; ++x) {
+    EXPECT_EQ(painting.kindAt(x, 100), kSurfaceFairway) << "between the green and the bunker at x " << x;
+  }
+}
+
 }  // namespace

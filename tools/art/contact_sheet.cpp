@@ -34,6 +34,7 @@ struct Entry {
 }
 
 constexpr int kGolferFirst = 13;
+constexpr int kAidMarks = 3;  // the shot aids' marks after the golfers; the scenery follows them
 constexpr int kGolferFrames = 23;
 constexpr int kSheetWidth = 1900;
 constexpr int kSheetMaxHeight = 8000;
@@ -225,7 +226,8 @@ int main(int argc, char** argv) {
     if (cairo_surface_status(e.image) != CAIRO_STATUS_SUCCESS) fail("cannot read " + path);
     entries.push_back(e);
   }
-  // The golfers end at 59; the shot aids' marks follow them.
+  // The golfers' frames, then the shot aids' marks (three), then the scenery
+  // (trees, backdrop, clouds), which the props row does not show.
   if (entries.size() < kGolferFirst + 2 * kGolferFrames) fail("the manifest must list at least 59 images");
 
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, kSheetMaxHeight);
@@ -287,12 +289,13 @@ int main(int argc, char** argv) {
   y += rowHeight + 30;
 
   // The shot aids' marks after the golfers, enlarged 3 times.
+  const size_t marksEnd = std::min(entries.size(), size_t{kGolferFirst + 2 * kGolferFrames + kAidMarks});
   if (entries.size() > kGolferFirst + 2 * kGolferFrames) {
     label(cr, 10, y, "marks 59- x3");
     y += 8;
     x = 10;
     rowHeight = 0;
-    for (size_t i = kGolferFirst + 2 * kGolferFrames; i < entries.size(); ++i) {
+    for (size_t i = kGolferFirst + 2 * kGolferFrames; i < marksEnd; ++i) {
       int w = cairo_image_surface_get_width(entries[i].image), h = cairo_image_surface_get_height(entries[i].image);
       checker(cr, x, y, w * 3, h * 3);
       place(cr, entries[i], x, y, 3, true);

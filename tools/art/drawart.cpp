@@ -15,6 +15,7 @@
 #include "golfer_draw.h"
 #include "golfer_pose.h"
 #include "props.h"
+#include "scenery.h"
 #include "textures.h"
 #include "title.h"
 
@@ -98,6 +99,18 @@ int main(int argc, char** argv) {
     out.expectNext(markIndex[i], "a shot's mark");
     out.add(marks[i]);
   }
+  for (int kind = 0; kind < 2; ++kind) {
+    out.expectNext(kind == 0 ? golf_images::kPine : golf_images::kBroadleaf, "a tree");
+    for (int32_t height : golf_images::kTreeHeights) {
+      Picture tree = kind == 0 ? drawPine(height) : drawBroadleaf(height);
+      out.add(tree);
+    }
+  }
+  out.expectNext(golf_images::kBackdrop, "the backdrop");
+  Picture backdrop = drawBackdrop();
+  out.add(backdrop);
+  Picture clouds = drawClouds();
+  out.add(clouds);
   out.expectNext(golf_images::kCount, "the end");
 
   std::string manifestPath = out.dir + "/golf.manifest";

@@ -94,91 +94,73 @@ Picture drawFlag() {
 // a pixel or two larger so that the game only ever shrinks it. It stands 4
 // units left of the ball, 146 pixels left of the screen's middle, which is
 // off a 176- or 240-wide screen, and the eye is 3 to 4 1/3 units over the
-// ground. So it is a pine with a tall bare trunk and its crown above 5
-// units, in the sky of every screen size: the crown reaches no nearer than
-// 88 pixels to the middle (the line of play runs within 75 of it, to the
-// doglegs' pins) and hangs into the top left of the view; only the trunk,
-// 10 pixels wide, stands in front of the ground.
+// ground. So it is a spruce whose boughs sweep down from its top to a unit
+// over the ground, its foot off those screens: what a narrow screen shows
+// of it is its right flank, falling from the sky at the screen's left edge
+// toward the ground, a tree standing just out of view, not a crown floating
+// in the sky. It reaches no nearer than 88 pixels to the middle (the line
+// of play runs within 75 of it, to the doglegs' pins).
 Picture drawTree() {
   const double onScreen = 218440.0 / 32768.0 * kPixelsPerUnitBesideTee;
   const int height = static_cast<int>(std::ceil(onScreen + 2));
   const double perUnit = height / (218440.0 / 32768.0);  // picture pixels per world unit
-  constexpr double kLeftReach = 72, kRightReach = 57;  // the crown either side of the foot
+  constexpr double kLeftReach = 72, kRightReach = 57;  // the lowest boughs either side of the foot
   Canvas canvas = makeCanvas(static_cast<int>(kLeftReach + kRightReach) + 8, height + 2);
   cairo_t* cr = canvas.cr;
   const double footX = kLeftReach + 4, footY = height;
-  const double crownBottom = footY - 5.0 * perUnit, top = footY - height + 1;
-  // The trunk, a little bent, darker on the right; two boughs into the crown.
+  const double skirt = footY - 1.0 * perUnit, top = footY - height + 1;
+  // The trunk under the lowest boughs, darker on the right.
   cairo_pattern_t* bark = cairo_pattern_create_linear(footX - 5, 0, footX + 5, 0);
-  cairo_pattern_add_color_stop_rgb(bark, 0, 0.55, 0.40, 0.28);
-  cairo_pattern_add_color_stop_rgb(bark, 1, 0.26, 0.17, 0.11);
+  cairo_pattern_add_color_stop_rgb(bark, 0, 0.50, 0.37, 0.26);
+  cairo_pattern_add_color_stop_rgb(bark, 1, 0.24, 0.16, 0.10);
   cairo_set_source(cr, bark);
-  cairo_move_to(cr, footX - 5, footY);
-  cairo_curve_to(cr, footX - 3, footY - 60, footX - 6, footY - 120, footX - 9, crownBottom + 6);
-  cairo_line_to(cr, footX - 3, crownBottom + 6);
-  cairo_curve_to(cr, footX + 1, footY - 120, footX + 3, footY - 60, footX + 5, footY);
+  cairo_move_to(cr, footX - 6, footY);
+  cairo_line_to(cr, footX - 3, skirt - 20);
+  cairo_line_to(cr, footX + 3, skirt - 20);
+  cairo_line_to(cr, footX + 6, footY);
   cairo_close_path(cr);
   cairo_fill(cr);
-  // Boughs from the trunk's top up into the crown.
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  const double boughs[][3] = {{-40, -14, 3.5}, {22, -16, 3.5}, {-10, -24, 3}, {-56, -8, 2.2}, {40, -8, 2.2}};
-  for (const auto& b : boughs) {
-    cairo_move_to(cr, footX - 6, crownBottom + 8);
-    cairo_curve_to(cr, footX - 6 + b[0] * 0.3, crownBottom - 2, footX - 6 + b[0] * 0.7, crownBottom + b[1] * 0.5,
-                   footX + b[0], crownBottom + b[1]);
-    cairo_set_line_width(cr, b[2]);
-    cairo_stroke(cr);
-  }
   cairo_pattern_destroy(bark);
-  // The crown: flat clumps of needles, wider than high, the far ones darker
-  // and drawn first, each lit from above.
-  struct Clump {
-    double x, y, rx, ry;  // centre from the foot's column and from the crown's top; radii
-  };
-  const double crown = crownBottom - top;
-  const Clump clumps[] = {{-44, 0.55, 26, 0.38}, {28, 0.52, 26, 0.40}, {-8, 0.38, 34, 0.36}, {-58, 0.62, 13, 0.30},
-                          {-24, 0.62, 24, 0.36}, {14, 0.66, 22, 0.32}, {42, 0.64, 14, 0.30}, {-6, 0.70, 20, 0.28},
-                          {-46, 0.78, 14, 0.20}, {26, 0.80, 13, 0.18}};
-  Colour needleDark = rgb(0x173d1c), needleMid = rgb(0x2a5e2a), needleLit = rgb(0x4f8a3c);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const Clump& c : clumps) {
-      double cx = footX + c.x, cy = top + c.y * crown, ry = c.ry * crown;
-      cairo_save(cr);
-      cairo_translate(cr, cx, cy);
-      cairo_scale(cr, c.rx, ry);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      if (pass == 0) {
-        setColour(cr, needleDark);
-        cairo_fill(cr);
-      } else {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
-        cairo_pattern_add_color_stop_rgb(g, 0, needleLit.r, needleLit.g, needleLit.b);
-        cairo_pattern_add_color_stop_rgb(g, 0.55, needleMid.r, needleMid.g, needleMid.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, needleDark.r, needleDark.g, needleDark.b);
-        cairo_set_source(cr, g);
-        // Inset a little, so the dark pass shows as each clump's rim.
-        cairo_save(cr);
-        cairo_translate(cr, cx - 1, cy - 1);
-        cairo_scale(cr, c.rx - 2, ry - 2);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-      }
+  // Tiers of drooping boughs from the top down, each wider than the one
+  // above it, the lowest reaching kLeftReach and kRightReach; each is dark
+  // underneath and lit from the upper left.
+  Colour lit = rgb(0x5a9a4c), mid = rgb(0x336a38), dark = rgb(0x1a4024);
+  constexpr int kTiers = 8;
+  for (int tier = 0; tier < kTiers; ++tier) {
+    double f0 = static_cast<double>(tier) / kTiers, f1 = static_cast<double>(tier + 1) / kTiers;
+    double apex = top + (skirt - top) * f0 * 0.92;
+    double base = top + (skirt - top) * (0.12 + f1 * 0.88);
+    double left = kLeftReach * (0.15 + 0.85 * f1), right = kRightReach * (0.15 + 0.85 * f1);
+    cairo_move_to(cr, footX - left, base);
+    constexpr int kPoints = 9;
+    for (int p = 1; p <= kPoints; ++p) {
+      double x = footX - left + (left + right) * p / kPoints;
+      cairo_line_to(cr, x, base - (p % 2 ? 7.0 : 0.0) * (0.4 + f1));
     }
+    // Full flanks, so that the tiers' outer ends join into one slanting
+    // edge of foliage: a narrow screen shows only that edge.
+    cairo_curve_to(cr, footX + right * 0.95, base - (base - apex) * 0.6, footX + right * 0.3, apex + 2, footX, apex);
+    cairo_curve_to(cr, footX - left * 0.3, apex + 2, footX - left * 0.95, base - (base - apex) * 0.6, footX - left,
+                   base);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(footX - left, apex, footX + right, base);
+    cairo_pattern_add_color_stop_rgb(g, 0, lit.r, lit.g, lit.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, mid.r, mid.g, mid.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
   }
-  // Needle texture: short dark and light dabs over the clumps.
-  for (int i = 0; i < 260; ++i) {
-    const Clump& c = clumps[hash(i, 1) % 10];
-    double a = unit(hash(i, 2)) * 2 * M_PI, d = std::sqrt(unit(hash(i, 3))) * 0.9;
-    double x = footX + c.x + std::cos(a) * d * c.rx, y = top + c.y * crown + std::sin(a) * d * c.ry * crown;
-    bool lit = std::sin(a) < -0.2;
-    Colour dab = lit ? rgb(0x6fa84a) : rgb(0x12321a);
-    dab.a = 0.7;
+  // Needle dabs: lit ones on the left, shade on the right.
+  for (int i = 0; i < 420; ++i) {
+    double y = top + (skirt - top) * (0.05 + 0.93 * unit(hash(i, 2)));
+    double f = (y - top) / (skirt - top);
+    double x = footX + (unit(hash(i, 3)) * 2 - 1) * (unit(hash(i, 3)) < 0.5 ? kLeftReach : kRightReach) * f * 0.85;
+    bool litSide = x < footX - 10 && unit(hash(i, 4)) < 0.7;
+    Colour dab = litSide ? rgb(0x6fa84a) : rgb(0x0e2a16);
+    dab.a = 0.65;
     setColour(cr, dab);
-    cairo_arc(cr, x, y, 1.2 + unit(hash(i, 4)) * 1.4, 0, 2 * M_PI);
+    cairo_arc(cr, x, y, 1.2 + unit(hash(i, 5)) * 1.4, 0, 2 * M_PI);
     cairo_fill(cr);
   }
   Picture picture = cropToContent(canvas, static_cast<int>(footX), static_cast<int>(footY), 0);

@@ -110,9 +110,35 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
   Canvas canvas = makeCanvas(kTextureSize, kTextureSize);
   switch (kind) {
     case kSurfaceDeepRough: {
+      // The woods seen from above: round crowns, lit from the upper left,
+      // dark where they meet; in the course view they are the canopy's
+      // floor under the trees.
       Palette pal = paletteOf(p, "deepRough");
-      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 11, 4, 3) * 2.2; });
-      blades(canvas, pal, 70, 3.5, 12, 0.7);
+      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 11, 4, 3) * 1.2 - 0.7; });
+      cairo_t* cr = canvas.cr;
+      constexpr int kCrowns = 4;
+      for (int i = 0; i < kCrowns; ++i) {
+        uint32_t h = hash(static_cast<uint32_t>(i), 5, 13);
+        // On a jittered 2 x 2 grid, so that crowns neither pile up nor
+        // leave holes: 7 to 9 map pixels across, a few screen pixels on the
+        // map fitted to a hole.
+        double x = (i % 2 + 0.5) * kTextureSize / 2 + (((h & 0xFF) / 255.0) - 0.5) * 5;
+        double y = (i / 2 + 0.5) * kTextureSize / 2 + ((((h >> 8) & 0xFF) / 255.0) - 0.5) * 5;
+        double r = 7.0 + ((h >> 16) & 0xFF) / 255.0 * 2.0;
+        for (int oy = -1; oy <= 1; ++oy) {
+          for (int ox = -1; ox <= 1; ++ox) {
+            double cx = x + ox * kTextureSize, cy = y + oy * kTextureSize;
+            cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.35, r * 0.1, cx, cy, r);
+            cairo_pattern_add_color_stop_rgb(g, 0, pal.light.r, pal.light.g, pal.light.b);
+            cairo_pattern_add_color_stop_rgb(g, 0.6, pal.base.r, pal.base.g, pal.base.b);
+            cairo_pattern_add_color_stop_rgb(g, 1, pal.dark.r, pal.dark.g, pal.dark.b);
+            cairo_set_source(cr, g);
+            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+          }
+        }
+      }
       break;
     }
     case kSurfaceFairway: {
@@ -127,9 +153,10 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
       break;
     }
     case kSurfaceWater: {
-      // Deep blue with lighter ripples: wrapped wavy crests.
+      // Blue with the sky's light on it: lighter ripples over a tone that
+      // reads as water even when a far pond is a line of a few pixels.
       Palette pal = paletteOf(p, "water");
-      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 31, 2, 3) * 1.2 - 0.2; });
+      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 31, 2, 3) * 1.2 + 0.1; });
       cairo_t* cr = canvas.cr;
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       for (int i = 0; i < 9; ++i) {
@@ -137,7 +164,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
         double x0 = (h & 0xFF) / 256.0 * kTextureSize, y0 = ((h >> 8) & 0xFF) / 256.0 * kTextureSize;
         double len = 4 + ((h >> 16) & 7);
         Colour c = (h >> 24) & 1 ? pal.light : pal.dark;
-        c.a = (h >> 24) & 1 ? 0.35 : 0.5;
+        c.a = (h >> 24) & 1 ? 0.7 : 0.45;
         setColour(cr, c);
         cairo_set_line_width(cr, 0.9);
         for (int oy = -1; oy <= 1; ++oy) {
@@ -153,10 +180,16 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
     }
     case kSurfacePuttingGreen: {
       // Sampled without filtering, a texel is a block of some twenty pixels
-      // in front of the ball: so no texel-sized detail at all, only a slow
-      // drift of tone, the quietest texture of all.
+      // in front of the ball: so no texel-sized detail, only the mower's
+      // stripes, four units wide across the map (four bands a tile), whose
+      // light and dark the slope's shading brightens or darkens where the
+      // green tilts, and a slow drift of tone.
       Palette pal = paletteOf(p, "green");
-      fillByTone(canvas, pal, [](int x, int y) { return fractal(x, y, 41, 4, 2) * 1.1; });
+      fillByTone(canvas, pal, [](int x, int y) {
+        double band = std::sin((y + 0.5 - 2) * 2 * M_PI * 4 / kTextureSize);
+        band = std::fmax(-1.0, std::fmin(1.0, band * 3.0)) * 0.7;
+        return band + fractal(x, y, 41, 4, 2) * 0.4;
+      });
       break;
     }
     case kSurfaceTee: {

@@ -1,9 +1,11 @@
 // play_rounds.cpp -- plays rounds with the round bot on the headless runner and prints each round's card, wall time and peak RSS, and each hole's average over the rounds.
 //
 // play_rounds [--rounds N] [--female] [--data DIR] [--save DIR] [--size WxH] [--shots]
-// [--no-wind-allowance]
+// [--no-wind-allowance] [--second-shots DIR]
 // (--shots: every shot of every hole as it was played; --no-wind-allowance:
-// the bot keeps the game's aim in any wind)
+// the bot keeps the game's aim in any wind; --second-shots: the screen from
+// where the drive came to rest on every par 4 and 5 of the first round, as
+// DIR/second-NN.png)
 // The data files default to the executable's folder (the build tree); the
 // saved game to a fresh folder under /tmp. Exit status 0 when every round
 // was played to the title, 1 when the bot gave up, 2 on a bad argument.
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "bot/round_bot.h"
@@ -36,7 +39,7 @@ long peakRssKiB() {
 
 int usage() {
   std::fprintf(stderr, "usage: play_rounds [--rounds N] [--female] [--data DIR] [--save DIR] [--size WxH] [--shots]\n"
-               "                   [--no-wind-allowance]\n");
+               "                   [--no-wind-allowance] [--second-shots DIR]\n");
   return 2;
 }
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
   RoundBot::Options options;
   std::string dataDir, saveDir;
   bool shots = false;
+  std::string secondShots;  // the folder for the second shots' screens, if asked for
   // Per hole over all rounds: strokes summed, the worst, and how many rounds.
   int32_t holeSum[Golf::kHoleCount] = {}, holeWorst[Golf::kHoleCount] = {}, holeRounds[Golf::kHoleCount] = {};
   for (int i = 1; i < argc; ++i) {
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
       if (options.rounds < 1) return usage();
     } else if (a == "--shots") {
       shots = true;
+    } else if (a == "--second-shots" && hasValue) {
+      secondShots = argv[++i];
     } else if (a == "--no-wind-allowance") {
       options.allowForWind = false;
     } else if (a == "--female") {
@@ -106,6 +112,31 @@ int main(int argc, char** argv) {
       roundStart = Clock::now();
       roundStartMs = runner.nowMs();
     };
+    if (!secondShots.empty()) {
+      // The first frame of aiming the second stroke on each par 4 and 5 of
+      // the first round with the course view shown (the map of the ball's
+      // rest closed): the camera behind the ball where the drive stopped.
+      std::filesystem::create_directories(secondShots);
+      std::function<void(HeadlessRunner&)> botFrame = runner.onFrame;
+      int32_t taken = -1;
+      int32_t settled = 0;
+      constexpr int32_t kSettleFrames = 80;
+      runner.onFrame = [&, botFrame](HeadlessRunner& r) {
+        Golf& g = r.game();
+        bool courseShown = g.courseView && g.courseView->hasParent() && !(g.mapView && g.mapView->hasParent());
+        bool aimingSecond = bot.rounds().size() <= 1 && g.state == StateAiming && g.strokes == 1 &&
+                            holePar(g.holeIndex) >= 4 && courseShown && taken != g.holeIndex;
+        // The wipe from the map of the ball's rest runs over the first frames.
+        settled = aimingSecond ? settled + 1 : 0;
+        if (settled == kSettleFrames) {
+          taken = g.holeIndex;
+          char name[32];
+          std::snprintf(name, sizeof name, "/second-%02d.png", g.holeIndex + 1);
+          if (!r.screenshot(secondShots + name)) std::fprintf(stderr, "play_rounds: cannot write %s\n", name);
+        }
+        botFrame(r);
+      };
+    }
     if (runner.run() != 0) {
       std::fprintf(stderr, "play_rounds: %s\n", runner.error().c_str());
       failed = 1;

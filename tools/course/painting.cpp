@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "course/surface_code.h"
+
 namespace course_builder {
 
 namespace {
@@ -132,6 +134,74 @@ std::vector<Point> sampleQuadratics(const std::vector<Point>& pts) {
   return out;
 }
 
+namespace {
+
+// The collar round a green: rough and woods this many pixels (yards) from
+// it, counted square, are mown as fairway, so that the green's edge reads
+// against the rough from the tee and a ball just off it sits down cleanly.
+constexpr int kCollarWidth = 3;
+
+void addCollars(Painting& p) {
+  const std::vector<int> painted = p.kind;
+  const std::vector<int> lines = p.line;
+  for (int z = 0; z < kMapSide; ++z) {
+    for (int x = 0; x < kMapSide; ++x) {
+      int k = painted[static_cast<size_t>(z * kMapSide + x)];
+      if (k != kSurfaceRough && k != kSurfaceDeepRough) continue;
+      for (int dz = -kCollarWidth; dz <= kCollarWidth; ++dz) {
+        int gz = z + dz;
+        if (gz < 0 || gz >= kMapSide) continue;
+        int found = -1;
+        for (int dx = -kCollarWidth; dx <= kCollarWidth && found < 0; ++dx) {
+          int gx = x + dx;
+          if (gx >= 0 && gx < kMapSide && painted[static_cast<size_t>(gz * kMapSide + gx)] == kSurfacePuttingGreen) {
+            found = gz * kMapSide + gx;
+          }
+        }
+        if (found < 0) continue;
+        p.kind[static_cast<size_t>(z * kMapSide + x)] = kSurfaceFairway;
+        p.line[static_cast<size_t>(z * kMapSide + x)] = lines[static_cast<size_t>(found)];
+        break;
+      }
+    }
+  }
+  // Rough left between a collar and a bunker or another collar in a strip
+  // too thin to keep (no 3 x 3 block of its own) is mown with the collar.
+  auto inBlock = [&](int x, int z, int k) {
+    for (int bz = z - 2; bz <= z; ++bz) {
+      for (int bx = x - 2; bx <= x; ++bx) {
+        bool whole = bx >= 0 && bz >= 0 && bx + 2 < kMapSide && bz + 2 < kMapSide;
+        for (int j = 0; j < 9 && whole; ++j) whole = p.kindAt(bx + j % 3, bz + j / 3) == k;
+        if (whole) return true;
+      }
+    }
+    return false;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int z = 0; z < kMapSide; ++z) {
+      for (int x = 0; x < kMapSide; ++x) {
+        int k = p.kindAt(x, z);
+        if ((k != kSurfaceRough && k != kSurfaceDeepRough) || inBlock(x, z, k)) continue;
+        // Only next to a collar: slivers elsewhere are the source's to mend.
+        int collarLine = -1;
+        for (int j = 0; j < 9 && collarLine < 0; ++j) {
+          int nx = x + j % 3 - 1, nz = z + j / 3 - 1;
+          if (nx < 0 || nz < 0 || nx >= kMapSide || nz >= kMapSide) continue;
+          size_t n = static_cast<size_t>(nz * kMapSide + nx);
+          if (p.kind[n] == kSurfaceFairway && painted[n] != kSurfaceFairway) collarLine = p.line[n];
+        }
+        if (collarLine < 0) continue;
+        p.kind[static_cast<size_t>(z * kMapSide + x)] = kSurfaceFairway;
+        p.line[static_cast<size_t>(z * kMapSide + x)] = collarLine;
+        changed = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 Painting paint(const CourseSource& source) {
   Painting p;
   p.kind.assign(static_cast<size_t>(kMapSide * kMapSide), source.baseKind);
@@ -146,6 +216,7 @@ Painting paint(const CourseSource& source) {
       case PaintedShape::kPolygon: paintOutline(p, s.points, s); break;
     }
   }
+  addCollars(p);
   return p;
 }
 
