@@ -1,17 +1,17 @@
 // golf.cpp -- the game object: construction, resize hand-over, the state machine of the game loop, the title state.
 #include "game/golf.h"
 
+#include "game/saved_game.h"
+
 namespace {
 // The overhead map is 512 pixels across: a Q15 scale of size x 64 fills it to the size.
 constexpr int32_t kMapScalePerPixel = 64;
-// The settings file image: three 16-bit words.
-constexpr int32_t kSettingsBytes = 6;
 // The title picture's centre line from the top of the screen.
 constexpr int32_t kTitleY = 64;
 }  // namespace
 
 Golf::Golf() {
-  settings = ByteArray(kSettingsBytes);
+  settings = ByteArray(saved_game::kBytes);
   ballBody = make<Vphob>();
   lastLie = make<Vector>();
   courseLoader = make<Vswf>();
@@ -76,6 +76,7 @@ void Golf::run() {
         break;
       case StateHoleStart:
         startHole();
+        if (lieToResume) resumeLie();
         break;
       case StateMapView:
         mapViewStep();
@@ -114,6 +115,9 @@ void Golf::run() {
     render();
     waitFrame(kFramePeriodMs);
   }
+  // However the game was left (Exit, the window closed, a signal, the end
+  // of a script), the hole in progress is kept.
+  saveLie();
 }
 
 void Golf::titleStep() {

@@ -36,6 +36,10 @@ class Device {
   // not be written; a one-line reason goes to stderr. Called on the game
   // thread. The quiet device has no disk and writes nothing.
   virtual bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) = 0;
+  // Removes the file at path (a file of the save folder; a link there is
+  // removed, never followed). True when it is gone, missing before included.
+  // Called on the game thread. The quiet device has no disk and removes nothing.
+  virtual bool removeFile(const std::string& path);
 
   // Ends the program in order, with status 0 (the menu's Exit). Called on
   // the game thread; it returns, and the game loop soon finds itself stopped.
@@ -68,6 +72,7 @@ class QuietDevice : public Device {
   bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
   bool isPocketPC() override { return false; }
   bool writeFile(const std::string&, const uint8_t*, int32_t) override { return false; }
+  bool removeFile(const std::string&) override { return false; }
 
  private:
   int32_t now_ = 0;

@@ -28,6 +28,7 @@ class SessionDevice : public Device {
   bool playSound(const char* name) override;
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
+  bool removeFile(const std::string& path) override;
   bool isPocketPC() override;
   // Replaying, the game's Exit ends nothing by itself: the recording's stop
   // comes where the recorded game found itself ended.

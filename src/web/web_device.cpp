@@ -45,6 +45,12 @@ bool WebDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t
   return true;
 }
 
+bool WebDevice::removeFile(const std::string& path) {
+  if (!Device::removeFile(path)) return false;
+  webPage::persistSaves();
+  return true;
+}
+
 void WebDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!frameSource_) return;
   FrameView frame = frameSource_();

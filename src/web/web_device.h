@@ -38,6 +38,7 @@ class WebDevice : public Device {
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
   bool isPocketPC() override { return pocketPC_; }
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
+  bool removeFile(const std::string& path) override;
   void exitProgram() override;
 
   // A script's run: the clock is virtual, as on the headless runner. It

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/saved_game.h"
 #include "png_read.h"
 #include "program_run.h"
 #include "shell/sound_player.h"
@@ -32,7 +33,7 @@ const char* const kGameFiles[] = {"golf.bin",  "f10.bin",     "f13.bin",     "f1
                                   "holes_1-3", "holes_4-6",   "holes_7-9",   "holes_10-12", "holes_13-15",
                                   "holes_16-18", "help.txt"};
 const char* const kSoundFiles[] = {"music", "swing", "hit", "water", "incup"};
-constexpr const char* kSavedGame = "tolvane";
+constexpr const char* kSavedGame = saved_game::kFileName;
 // Hole 3 next, 9 strokes so far, sound on, the male golfer.
 const std::vector<uint8_t> kSavedImage = {0x02, 0x00, 0x09, 0x00, 0x00, 0x00};
 
@@ -214,7 +215,9 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   // (sound on, so the menu's music plays); a whole one, however damaged,
   // sets sound off by its flags' bit 0.
   bool soundOn = true;
-  if (savedGame && damaged.size() >= 6) soundOn = (damaged[4] & 1) == 0;
+  if (savedGame && damaged.size() >= static_cast<size_t>(saved_game::kBytes)) {
+    soundOn = (damaged[saved_game::kFlagsWord] & saved_game::kFlagSoundOff) == 0;
+  }
   EXPECT_EQ(o.out.find(" sound music\n") != std::string::npos, soundOn) << o.out;
 }
 

@@ -20,4 +20,5 @@ class QuietDiskDevice : public QuietDevice {
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override {
     return writeDeviceFile(path, bytes, length);
   }
+  bool removeFile(const std::string& path) override { return Device::removeFile(path); }
 };
