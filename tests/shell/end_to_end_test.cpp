@@ -75,6 +75,14 @@ TEST_F(EndToEnd, MaxMsEndsARunWithoutScript) {
   EXPECT_LT(ms, 60000) << "a virtual minute took " << ms << " ms including start-up";
 }
 
+TEST_F(EndToEnd, AScriptWithoutQuitOrMaxMsEndsAFrameAfterItsLastEvent) {
+  // Before, such a run never ended (30 s here, then killed): the last key
+  // is taken, then the run ends with status 0.
+  Outcome o = runTolvane({"--headless", "--script", "-", "--trace", "--save-dir", saveDir}, {}, "1500 press enter\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find(" state 2 StateHoleStart\n"), std::string::npos) << "New game was taken\n" << o.out;
+}
+
 TEST_F(EndToEnd, BadInputGivesOneLineAndStatusTwo) {
   std::string script = scratchPath("e2e-bad.txt");
   std::ofstream(script) << "100 key enter\n200 key Enter\n";
