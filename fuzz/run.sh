@@ -6,7 +6,7 @@
 # CI gives each target 20 s; for a longer hunt give more (fuzz/run.sh
 # build-fuzz 600 saved_game). Seeds are the data files of the fuzz build
 # itself (the image libraries, the three fonts, the wind arrow, the courses,
-# a drawing of many scattered edges, the help text), a replay file its replay_seed tool writes, saved games
+# a drawing of many scattered edges, the help text), the course sources, a replay file its replay_seed tool writes, saved games
 # written here byte by byte, and the scripts in fuzz/seeds/script/. Inputs
 # that once crashed a reader are kept in fuzz/regressions/TARGET/ and run
 # first, every time. Inputs that widen coverage accumulate in
@@ -18,7 +18,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay jpeg_table)
+[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game script replay jpeg_table course_source)
 
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
@@ -29,6 +29,7 @@ declare -A seeds=(
   [script]=""
   [replay]="seed.tvr"
   [jpeg_table]="golf.jpegs"
+  [course_source]=""
 )
 "$build/fuzz/replay_seed" "$build/seed.tvr"
 
@@ -48,6 +49,9 @@ for target in "${targets[@]}"; do
       ;;
     script)
       cp "$here"/seeds/script/*.txt "$corpus/"
+      ;;
+    course_source)
+      cp "$here"/../assets/courses/*.course "$corpus/"
       ;;
     jpeg_table)
       # One entry: a 5-byte stream, two pixels.
