@@ -6,6 +6,7 @@
 
 #include "shell/key_mapping.h"
 #include "shell/png_writer.h"
+#include "shell/quit_signals.h"
 #include "shell/shell_options.h"
 
 namespace {
@@ -47,7 +48,8 @@ int HeadlessRunner::run() {
 // thing that needs no delivering, and after the script's own quit nothing
 // is expected.
 void HeadlessRunner::noteUndelivered() {
-  if (quitByScript_) return;
+  // A quit signal ends the run as its quit would.
+  if (quitByScript_ || quitSignal()) return;
   size_t i = nextEvent_;
   while (i < config_.script.size() && config_.script[i].kind == ScriptEvent::Quit) ++i;
   if (i == config_.script.size()) return;
@@ -65,7 +67,7 @@ void HeadlessRunner::noteUndelivered() {
 }
 
 void HeadlessRunner::advanced() {
-  if (config_.endAfterScript && scriptPlayed_) stop();
+  if ((config_.endAfterScript && scriptPlayed_) || quitSignal()) stop();
   while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && gameRunning())
     deliver(config_.script[nextEvent_++]);
   traceState();
