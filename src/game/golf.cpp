@@ -2,6 +2,7 @@
 #include "game/golf.h"
 
 #include "game/saved_game.h"
+#include "runtime/device.h"
 
 namespace {
 // The overhead map is 512 pixels across: a Q15 scale of size x 64 fills it to the size.
@@ -70,6 +71,13 @@ void Golf::run() {
   if (!isRunning()) return;
   while (isRunning()) {
     applyPendingSize();
+    // The meter and the ball run by themselves: they hold, neither filling
+    // nor flying, while the player is away. The hold takes nothing a
+    // recording keeps (no key, no size, no stop seen through the session's
+    // isRunning), so a replay, which never holds, stays in step.
+    bool runsByItself = state == StateSwingPower || state == StateBallInPlay || state == StateBallOnMap;
+    while (runsByItself && Viewport::isRunning() && device().holdWhileAway()) {
+    }
     switch (state) {
       case StateBallInPlay:
         ballInPlayStep();

@@ -41,6 +41,14 @@ class Device {
   // Called on the game thread. The quiet device has no disk and removes nothing.
   virtual bool removeFile(const std::string& path);
 
+  // While the player is away (the window lost its focus, the page is
+  // hidden), holds the game thread a little and returns true; the time held
+  // is left out of currentTimeMillis, so the clock does not jump on return.
+  // The game asks it in the states that run by themselves (the meter, the
+  // flight) and does not step them while it is true. Called on the game
+  // thread. Devices with no window never hold.
+  virtual bool holdWhileAway() { return false; }
+
   // Ends the program in order, with status 0 (the menu's Exit). Called on
   // the game thread; it returns, and the game loop soon finds itself stopped.
   // The quiet device has nothing to end.

@@ -167,6 +167,15 @@ bool SdlShell::handle(const SDL_Event& event) {
         break;
       case SDL_WINDOWEVENT_CLOSE:
         return false;
+      // Away, the meter and the flight hold (holdWhileAway).
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        device_->setAway(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED:
+        device_->setAway(false);
+        break;
       default:
         break;
     }

@@ -47,6 +47,8 @@ bool SessionDevice::writeFile(const std::string& path, const uint8_t* bytes, int
 
 bool SessionDevice::removeFile(const std::string& path) { return platform_.removeFile(path); }
 
+bool SessionDevice::holdWhileAway() { return !player_ && platform_.holdWhileAway(); }
+
 bool SessionDevice::isPocketPC() { return platform_.isPocketPC(); }
 
 void SessionDevice::exitProgram() {

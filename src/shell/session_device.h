@@ -29,6 +29,10 @@ class SessionDevice : public Device {
   bool decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels, int32_t pixelCount) override;
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
   bool removeFile(const std::string& path) override;
+  // Recording, the platform's hold (the clock readings written down already
+  // leave the held time out); replaying, never: the recording's clock is
+  // what it was.
+  bool holdWhileAway() override;
   bool isPocketPC() override;
   // Replaying, the game's Exit ends nothing by itself: the recording's stop
   // comes where the recorded game found itself ended.
