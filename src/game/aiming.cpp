@@ -175,7 +175,7 @@ void Golf::startSwing() {
   Fixed bz = ballSprite->getWorldZ();
   ballShadow->setWorldPosition(bx, course->heightAt(bx, bz), bz);
   ballShadow->setMinScale(kBallMinScale);
-  powerMeter->setPosition((width >> 2) + (width >> 1) - 12, height - 108);
+  placePowerMeter();
   addChild(powerMeter);
   ballBody->setVelocity(0, 0, 0);
   swingPower = 0;

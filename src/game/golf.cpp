@@ -9,6 +9,10 @@ namespace {
 constexpr int32_t kMapScalePerPixel = 64;
 // The title picture's centre line from the top of the screen.
 constexpr int32_t kTitleY = 64;
+// The power meter's column: its centre three quarters across, 12 pixels to
+// each side; its top this far above the bottom edge.
+constexpr int32_t kMeterHalfWidth = 12;
+constexpr int32_t kMeterAboveBottom = 108;
 }  // namespace
 
 Golf::Golf() {
@@ -44,6 +48,9 @@ bool Golf::applyPendingSize() {
   hidePanel(clubList);
   if (titleSprite) titleSprite->setPosition(w / 2, kTitleY);
   Viewport::setSize(w, h);
+  // A running meter stays in sight on a turned phone: it goes on where the
+  // new size puts it.
+  if (powerMeter && powerMeter->hasParent()) placePowerMeter();
   if (courseView) {
     courseView->setSize(w, h);
     configureCourseView();
@@ -56,6 +63,10 @@ bool Golf::applyPendingSize() {
     if (mapView->hasParent() && ballSprite && pinSprite && !mapMarkersClear(mapClearTop())) fitMapToBallAndPin();
   }
   return true;
+}
+
+void Golf::placePowerMeter() {
+  powerMeter->setPosition((width >> 2) + (width >> 1) - kMeterHalfWidth, height - kMeterAboveBottom);
 }
 
 void Golf::attachDisplay(Ref<Vdisplay> d) {
@@ -76,8 +87,9 @@ void Golf::run() {
     // recording keeps (no key, no size, no stop seen through the session's
     // isRunning), so a replay, which never holds, stays in step.
     bool runsByItself = state == StateSwingPower || state == StateBallInPlay || state == StateBallOnMap;
-    while (runsByItself && Viewport::isRunning() && device().holdWhileAway()) {
-    }
+    do {
+      if (keepAsked.load(std::memory_order_relaxed) && keepAsked.exchange(false)) saveLie();
+    } while (runsByItself && Viewport::isRunning() && device().holdWhileAway());
     switch (state) {
       case StateBallInPlay:
         ballInPlayStep();

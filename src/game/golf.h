@@ -102,6 +102,8 @@ class Golf : public Viewport {
   }
   static constexpr int32_t packedWidth(uint64_t size) { return static_cast<int32_t>(size >> 32); }
   static constexpr int32_t packedHeight(uint64_t size) { return static_cast<int32_t>(size & 0xFFFFFFFFu); }
+  // The power meter's place for the screen's size: right of centre, above the bottom edge.
+  void placePowerMeter();
   // Called once the game thread has ended: takes the game's sprite trees
   // apart so that the parent links no longer keep them (and the game) alive.
   void releaseScene();
@@ -206,6 +208,9 @@ class Golf : public Viewport {
   ByteArray settings;  // the saved-settings buffer, 6 bytes
   ByteArray lie;  // the lie file's image, read by Resume or written on leaving
   uint8_t lieToResume = 0;  // 1: the hole now starting goes on from lie
+  // Set by the page (a hidden page, a new lie to keep): the game thread
+  // keeps the hole in progress (saveLie) at its next frame, or in a hold.
+  std::atomic<bool> keepAsked{false};
   int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
   Fixed aimMarkerRun = 0;  // distance of the aim marker from the ball
   Fixed aimDistance = 0;  // distance to go of the last aim (ball, aim point, pin), for the readout

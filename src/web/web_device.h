@@ -39,6 +39,11 @@ class WebDevice : public Device {
   bool isPocketPC() override { return pocketPC_; }
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
   bool removeFile(const std::string& path) override;
+  // While the page is hidden: a short yield, its time left out of the clock.
+  // A script's virtual clock never holds.
+  bool holdWhileAway() override;
+  // The page: hidden (true) or shown again.
+  void setAway(bool away) { away_ = away; }
   void exitProgram() override;
 
   // A script's run: the clock is virtual, as on the headless runner. It
@@ -78,4 +83,6 @@ class WebDevice : public Device {
   bool virtualClock_ = false;
   bool realPace_ = false;
   int64_t virtualMs_ = 0;
+  bool away_ = false;
+  double heldMs_ = 0;  // real time held while away, left out of the clock
 };

@@ -17,8 +17,10 @@
 class WebLayout {
  public:
   // At start. forcedScale: the page's ?scale=N, 0 for the rule;
-  // deviceRatioTimes100: devicePixelRatio x 100, rounded.
-  void start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale);
+  // deviceRatioTimes100: devicePixelRatio x 100, rounded. With the room's
+  // height (0: not known), a scale asked for is lowered until the game of
+  // at least 128 x 128 fits the room, so that nothing is cut off.
+  void start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale, int32_t roomCssHeight = 0);
 
   int32_t scale() const { return scale_; }
   // Device pixels per game pixel.
