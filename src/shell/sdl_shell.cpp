@@ -42,9 +42,14 @@ int SdlShell::start(const ShellOptions& options) {
     windowOptions.windowWidth = player->start().gameWidth * windowOptions.scale;
     windowOptions.windowHeight = player->start().gameHeight * windowOptions.scale;
     windowOptions.pocketPC = player->start().pocketPC;
-  } else if (!lock_.acquire(instanceLockPath(files_->plan.saveFolder))) {
-    std::fprintf(stderr, "tolvane: already running\n");
-    return 0;
+  } else {
+    // One game to a save folder, whatever runtime folder each was given.
+    std::string runtimeLock = instanceLockPath(files_->plan.saveFolder);
+    std::string saveLock = saveFolderLockPath(files_->plan.saveFolder);
+    if (!lock_.acquire(runtimeLock) || (saveLock != runtimeLock && !saveLock_.acquire(saveLock))) {
+      std::fprintf(stderr, "tolvane: already running\n");
+      return 0;
+    }
   }
   if (!files_->openRecording(&error)) {
     std::fprintf(stderr, "tolvane: %s\n", error.c_str());

@@ -250,7 +250,7 @@ TEST_F(EndToEnd, WithoutADisplayItSaysSoAndPointsToHeadless) {
   EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 }
 
-TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZero) {
+TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZeroWhateverItsRuntimeFolder) {
   // The dummy video driver needs no display, so the first instance really runs.
   std::string runtime = ::testing::TempDir() + "tolvane-e2e-runtime-" + std::to_string(getpid());
   mkdir(runtime.c_str(), 0700);
@@ -276,6 +276,15 @@ TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZero) {
   // The first is still running: end it (SIGTERM ends it as a closed window does) and see it exit cleanly.
   int status = 0;
   EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance ended early: " << readAll(base + ".err");
+  // A second game with a runtime folder of its own, on the same save folder:
+  // the save folder's lock refuses it too (before, both ran and the last
+  // writer's round won).
+  std::string otherRuntime = runtime + "-other";
+  mkdir(otherRuntime.c_str(), 0700);
+  std::vector<std::string> otherEnv = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + otherRuntime};
+  Outcome beside = runTolvane({"--save-dir", saveDir}, otherEnv);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.err, "tolvane: already running\n") << "another runtime folder, the same save folder";
   kill(first, SIGTERM);
   Outcome firstOutcome = finish(first, base + ".out", base + ".err");
   EXPECT_EQ(firstOutcome.status, 0) << firstOutcome.err;
