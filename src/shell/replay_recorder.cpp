@@ -30,6 +30,19 @@ ReplayStart sessionStart(int32_t gameWidth, int32_t gameHeight, bool pocketPC, c
     }
     std::fclose(in);
   }
+  // A hole left in progress is part of the start: its lie file follows a
+  // whole six-byte save (the replay's save folder splits them again).
+  std::string liePath = path.substr(0, path.size() - std::string(kSavedGameName).size()) + saved_game::kLieFileName;
+  if (start.savedGame.size() == static_cast<size_t>(saved_game::kBytes)) {
+    if (std::FILE* in = openRegularFile(liePath)) {
+      uint8_t lie[saved_game::kLieBytes + 1];
+      size_t n = std::fread(lie, 1, sizeof lie, in);
+      if (!std::ferror(in) && n == static_cast<size_t>(saved_game::kLieBytes)) {
+        start.savedGame.insert(start.savedGame.end(), lie, lie + n);
+      }
+      std::fclose(in);
+    }
+  }
   return start;
 }
 

@@ -136,9 +136,18 @@ TEST_F(EndToEnd, AHoleLeftByEachWayIsResumedFromTheSameLie) {
     EXPECT_EQ(left[0], 0) << "hole 1";
     EXPECT_EQ(left[2], 1) << "one stroke";
     // Resume, then leave again at once: the same hole, strokes, club and ball.
-    Outcome again = runTolvane({"--headless", "--script", "-", "--save-dir", save}, {}, "1500 text R\n5000 quit\n");
+    // Recorded, it replays to the same frame: the recording holds the lie.
+    std::string recording = save + "resume.tvr", played = save + "played.png", replayed = save + "replayed.png";
+    Outcome again = runTolvane({"--headless", "--script", "-", "--save-dir", save, "--record", recording}, {},
+                               "1500 text R\n4000 screenshot " + played + "\n5000 quit\n");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(lieOf(save), left);
+    if (&c == cases) {
+      Outcome replay = runTolvane({"--headless", "--replay", recording, "--script", "-"}, {},
+                                  "4000 screenshot " + replayed + "\n");
+      ASSERT_EQ(replay.status, 0) << replay.err;
+      EXPECT_EQ(readAll(replayed), readAll(played)) << "the replay resumed the same lie";
+    }
   }
 }
 
