@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BaseTooHigh", "base rough 40\n", "1", "height 40 is outside 0 to 31.9"},
         Refusal{"TooManyPoints", "base rough 16\nwater polygon" + [] {
           std::string points;
-          for (int i = 0; i < 1025; ++i) points += " " + std::to_string(i % 500) + " " + std::to_string(i % 7);
+          for (int i = 0; i < 1025; ++i) points.append(" ").append(std::to_string(i % 500)).append(" ").append(std::to_string(i % 7));
           return points;
         }() + "\n", "2", "more than 1024 points"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
