@@ -94,6 +94,7 @@ target_link_options(tolvane_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/keep.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_loading.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_install.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js"
@@ -102,7 +103,7 @@ target_link_options(tolvane_web PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/index.html"
   ${TOLVANE_WEB_PRELOAD})
 set_property(TARGET tolvane_web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js
+  ${CMAKE_SOURCE_DIR}/src/web/keep.js ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_SOURCE_DIR}/src/web/page_grid.js
   ${CMAKE_SOURCE_DIR}/src/web/page_loading.js ${CMAKE_SOURCE_DIR}/src/web/page_install.js
   ${CMAKE_SOURCE_DIR}/src/web/page_touch.js
   ${CMAKE_SOURCE_DIR}/src/web/index.html ${TOLVANE_WEB_DATA_FILES})

@@ -8,7 +8,7 @@
 # as many at once as there are cores (FUZZ_JOBS sets another number); each
 # one's output is shown whole when it ends, and the run fails if any did. Seeds are the data files of the fuzz build
 # itself (the image libraries, the three fonts, the wind arrow, the courses,
-# a drawing of many scattered edges, the help text), a replay file its replay_seed tool writes, saved games
+# a drawing of many scattered edges, the help text), the course sources, a replay file its replay_seed tool writes, saved games
 # written here byte by byte, the scripts in fuzz/seeds/script/ and the round
 # histories in fuzz/seeds/history/. Inputs
 # that once crashed a reader are kept in fuzz/regressions/TARGET/ and run
@@ -21,7 +21,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game history script replay jpeg_table)
+[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game history script replay jpeg_table course_source)
 
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
@@ -33,6 +33,7 @@ declare -A seeds=(
   [script]=""
   [replay]="seed.tvr"
   [jpeg_table]="golf.jpegs"
+  [course_source]=""
 )
 "$build/fuzz/replay_seed" "$build/seed.tvr"
 
@@ -61,6 +62,9 @@ fuzz_one() {
       ;;
     script)
       cp "$here"/seeds/script/*.txt "$corpus/" || return
+      ;;
+    course_source)
+      cp "$here"/../assets/courses/*.course "$corpus/"
       ;;
     jpeg_table)
       # One entry: a 5-byte stream, two pixels.

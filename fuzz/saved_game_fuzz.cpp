@@ -6,6 +6,7 @@
 #include "engine/vdisplay.h"
 #include "game/course_tables.h"
 #include "game/golf.h"
+#include "game/saved_game.h"
 #include "runtime/device.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)dataInPlace;
-  writeDataFile("tolvane", data, size);
+  writeDataFile(saved_game::kFileName, data, size);
 
   Ref<Golf> game = make<Golf>();
   game->attachDisplay(make<Vdisplay>());

@@ -52,6 +52,12 @@ bool Vdisplay::writeFile(Ref<String> name, ByteArray data) {
   return device().writeFile(path, data.data, data.length);
 }
 
+bool Vdisplay::removeFile(Ref<String> name) {
+  char path[kMaxPath];
+  if (!dataFilePath(device().saveFolder(), *name, path)) return false;
+  return device().removeFile(path);
+}
+
 bool Vdisplay::playSound(Ref<String> name) { return device().playSound(name->text); }
 
 bool Vdisplay::decodeJpeg(ByteArray bytes, int32_t offset, int32_t length, IntArray pixels) {

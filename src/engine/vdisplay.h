@@ -26,6 +26,8 @@ class Vdisplay : public Object {
   // Replaces the named file of the save folder with data, atomically: a
   // failed write leaves the old file as it was. False when it cannot write.
   bool writeFile(Ref<String> name, ByteArray data);
+  // Removes the named file of the save folder; true when it is gone.
+  bool removeFile(Ref<String> name);
   // Starts the named cue of the program folder; false when no sound can play.
   bool playSound(Ref<String> name);
   // Decodes the JPEG stream bytes[offset, offset + length) into pixels.

@@ -196,7 +196,7 @@ void Golf::startSwing() {
   ballShadow->setWorldPosition(bx, course->heightAt(bx, bz), bz);
   ballShadow->setMinScale(kBallMinScale);
   placeMeterMarks();
-  powerMeter->setPosition((width >> 2) + (width >> 1) - 12, height - 108);
+  placePowerMeter();
   addChild(powerMeter);
   ballBody->setVelocity(0, 0, 0);
   swingPower = 0;

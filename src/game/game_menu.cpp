@@ -1,10 +1,9 @@
 // game_menu.cpp -- the game menu: its items and commands (new game, resume, sound, golfer, help, about, records, exit) and the help viewer.
 #include "game/golf.h"
+#include "game/saved_game.h"
 #include "runtime/device.h"
 
 namespace {
-constexpr int32_t kHoleWord = 0;
-constexpr int32_t kRoundWord = 2;
 // The help text is never wider than this, however wide the screen.
 constexpr int32_t kHelpWidth = 232;
 
@@ -37,14 +36,15 @@ void Golf::runMenuCommand(int32_t command) {
       if (courseView && courseView->hasParent()) {
         state = StateAiming;
       } else {
-        holeIndex = settingsWord(kHoleWord);
-        roundStrokes = settingsWord(kRoundWord);
+        holeIndex = settingsWord(saved_game::kHoleWord);
+        roundStrokes = settingsWord(saved_game::kRoundWord);
         // The saved file is input: a hole word past the last hole would index
         // beyond the hole table. Such a save starts a new round.
         if (holeIndex >= kHoleCount) {
           holeIndex = 0;
           roundStrokes = 0;
         }
+        readLie();
         state = StateHoleStart;
       }
       closeMenu();
@@ -59,7 +59,7 @@ void Golf::runMenuCommand(int32_t command) {
       if (command != genderMenuItem->getTag()) break;
       golferBaseFrame = golferBaseFrame == kMaleBaseFrame ? kFemaleBaseFrame : kMaleBaseFrame;
       labelGolferItem();
-      saveSettings();
+      saveOptionChange();
       if (golfer) golfer->setImageIndex(golferBaseFrame + (clubIndex == kPutter ? kPuttStanceFrame : 0));
       break;
     case 'H':

@@ -1,17 +1,22 @@
 // golf.cpp -- the game object: construction, resize hand-over, the state machine of the game loop, the title state.
 #include "game/golf.h"
 
+#include "game/saved_game.h"
+#include "runtime/device.h"
+
 namespace {
 // The overhead map is 512 pixels across: a Q15 scale of size x 64 fills it to the size.
 constexpr int32_t kMapScalePerPixel = 64;
-// The settings file image: three 16-bit words.
-constexpr int32_t kSettingsBytes = 6;
 // The title picture's centre line from the top of the screen.
 constexpr int32_t kTitleY = 64;
+// The power meter's column: its centre three quarters across, 12 pixels to
+// each side; its top this far above the bottom edge.
+constexpr int32_t kMeterHalfWidth = 12;
+constexpr int32_t kMeterAboveBottom = 108;
 }  // namespace
 
 Golf::Golf() {
-  settings = ByteArray(kSettingsBytes);
+  settings = ByteArray(saved_game::kBytes);
   ballBody = make<Vphob>();
   lastLie = make<Vector>();
   courseLoader = make<Vswf>();
@@ -61,6 +66,9 @@ bool Golf::resizeToPending() {
   hidePanel(clubList);
   if (titleSprite) titleSprite->setPosition(w / 2, kTitleY);
   Viewport::setSize(w, h);
+  // A running meter stays in sight on a turned phone: it goes on where the
+  // new size puts it.
+  if (powerMeter && powerMeter->hasParent()) placePowerMeter();
   if (courseView) {
     courseView->setSize(w, h);
     configureCourseView();
@@ -73,6 +81,10 @@ bool Golf::resizeToPending() {
     if (mapView->hasParent() && ballSprite && pinSprite && !mapMarkersClear(mapClearTop())) fitMapToBallAndPin();
   }
   return true;
+}
+
+void Golf::placePowerMeter() {
+  powerMeter->setPosition((width >> 2) + (width >> 1) - kMeterHalfWidth, height - kMeterAboveBottom);
 }
 
 void Golf::attachDisplay(Ref<Vdisplay> d) {
@@ -88,12 +100,21 @@ void Golf::run() {
   if (!isRunning()) return;
   while (isRunning()) {
     applyPendingSize();
+    // The meter and the ball run by themselves: they hold, neither filling
+    // nor flying, while the player is away. The hold takes nothing a
+    // recording keeps (no key, no size, no stop seen through the session's
+    // isRunning), so a replay, which never holds, stays in step.
+    bool runsByItself = state == StateSwingPower || state == StateBallInPlay || state == StateBallOnMap;
+    do {
+      if (keepAsked.load(std::memory_order_relaxed) && keepAsked.exchange(false)) saveLie();
+    } while (runsByItself && Viewport::isRunning() && device().holdWhileAway());
     switch (state) {
       case StateBallInPlay:
         ballInPlayStep();
         break;
       case StateHoleStart:
         startHole();
+        if (lieToResume) resumeLie();
         break;
       case StateMapView:
         mapViewStep();
@@ -132,6 +153,9 @@ void Golf::run() {
     render();
     waitFrame(kFramePeriodMs);
   }
+  // However the game was left (Exit, the window closed, a signal, the end
+  // of a script), the hole in progress is kept.
+  saveLie();
 }
 
 void Golf::titleStep() {

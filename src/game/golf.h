@@ -115,6 +115,8 @@ class Golf : public Viewport {
   }
   static constexpr int32_t packedWidth(uint64_t size) { return static_cast<int32_t>(size >> 32); }
   static constexpr int32_t packedHeight(uint64_t size) { return static_cast<int32_t>(size & 0xFFFFFFFFu); }
+  // The power meter's place for the screen's size: right of centre, above the bottom edge.
+  void placePowerMeter();
   // Called once the game thread has ended: takes the game's sprite trees
   // apart so that the parent links no longer keep them (and the game) alive.
   void releaseScene();
@@ -181,7 +183,25 @@ class Golf : public Viewport {
   virtual void leaveMap();
   // The saved game (saved_game.cpp).
   virtual int32_t settingsWord(int32_t offset);
+  // Writes the hole and round words and the options (the end of a hole).
   virtual bool saveSettings();
+  // Writes the options, keeping the words as they are.
+  virtual bool saveOptions();
+  // An option changed on the menu: the round's words are kept unless a hole
+  // of this session is under way, whose progress they then take.
+  virtual bool saveOptionChange();
+  // A hole of this session is on the course view, ball in play or at rest.
+  virtual bool holeUnderWay();
+  // The hole in progress, kept when the game is left: the save and the lie
+  // file (ball, strokes, club, aim, wind). Nothing without a hole under way.
+  virtual bool saveLie();
+  // A finished hole's lie file goes.
+  virtual void forgetLie();
+  // Resume: reads the lie file of the saved hole; true when it is the hole's
+  // own and whole (then resumeLie follows the hole's start). A damaged or
+  // foreign file is ignored with a line.
+  virtual bool readLie();
+  virtual void resumeLie();
   virtual void setSettingsWord(int32_t offset, int32_t value);
   // Club and hole tables (course_tables.cpp).
   virtual void createCourseView();
@@ -211,6 +231,11 @@ class Golf : public Viewport {
   // and releaseScene takes each one's tree apart.
   SpriteKeeper keptSprites;
   ByteArray settings;  // the saved-settings buffer, 6 bytes
+  ByteArray lie;  // the lie file's image, read by Resume or written on leaving
+  uint8_t lieToResume = 0;  // 1: the hole now starting goes on from lie
+  // Set by the page (a hidden page, a new lie to keep): the game thread
+  // keeps the hole in progress (saveLie) at its next frame, or in a hold.
+  std::atomic<bool> keepAsked{false};
   int32_t aimAngle = 0;  // angle units, 0x8000 a full turn
   Fixed aimMarkerRun = 0;  // distance of the aim marker from the ball
   Fixed aimDistance = 0;  // distance to go of the last aim (ball, aim point, pin), for the readout

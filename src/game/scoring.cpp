@@ -64,6 +64,7 @@ void Golf::finishHole() {
     roundStrokes = 0;
   }
   saveSettings();
+  forgetLie();
   playSound(String::literal("music"));
 }
 

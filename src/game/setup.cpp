@@ -2,6 +2,7 @@
 #include "engine/vfont.h"
 #include "game/course_tables.h"
 #include "game/golf.h"
+#include "game/saved_game.h"
 #include "runtime/device.h"
 #include "runtime/integers.h"
 
@@ -19,10 +20,6 @@ constexpr int32_t kSegmentColours[] = {
 constexpr int32_t kLoadingScreenMs = 1000;
 // The menu is centred between the title picture and this far above the bottom.
 constexpr int32_t kMenuBottomMargin = 8;
-// The flags word of the settings file.
-constexpr int32_t kFlagsWord = 4;
-constexpr int32_t kFlagSoundOff = 1;
-constexpr int32_t kFlagFemale = 2;
 
 void addItems(Vmenu& menu, std::initializer_list<const char*> items) {
   for (const char* item : items) menu.addItem(String::literal(item));
@@ -34,10 +31,10 @@ void Golf::setup() {
   Vtext::defaultTextColour = static_cast<int32_t>(0xFFFFFFFF);
   Vmenu::pocketPcPlatform = display && display->platformName()->equals(String::literal("PocketPC"));
 
-  if (display && display->readFile(String::literal("tolvane"), settings)) {
-    int32_t flags = settingsWord(kFlagsWord);
-    if (flags & kFlagSoundOff) soundOff = 1;
-    golferBaseFrame = (flags & kFlagFemale) ? kFemaleBaseFrame : kMaleBaseFrame;
+  if (display && display->readFile(String::literal(saved_game::kFileName), settings)) {
+    int32_t flags = settingsWord(saved_game::kFlagsWord);
+    if (flags & saved_game::kFlagSoundOff) soundOff = 1;
+    golferBaseFrame = (flags & saved_game::kFlagFemale) ? kFemaleBaseFrame : kMaleBaseFrame;
   }
   loadHistory();
 

@@ -11,5 +11,5 @@ void Golf::playSound(Ref<String> name) {
 void Golf::setSound(bool on) {
   soundOff = on ? 0 : 1;
   if (soundMenuItem) soundMenuItem->setText(String::literal(on ? "Sound on" : "Sound off"));
-  saveSettings();
+  saveOptionChange();
 }

@@ -2,6 +2,8 @@
 #include "runtime/device.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -18,6 +20,8 @@ QuietDevice& quietDevice() {
 std::atomic<Device*> installed{nullptr};
 
 }  // namespace
+
+bool Device::removeFile(const std::string& path) { return std::remove(path.c_str()) == 0 || errno == ENOENT; }
 
 void Device::setProgramFolder(const std::string& folder) { programFolder_ = withSeparator(folder); }
 void Device::setSaveFolder(const std::string& folder) { saveFolder_ = withSeparator(folder); }

@@ -36,6 +36,18 @@ class Device {
   // not be written; a one-line reason goes to stderr. Called on the game
   // thread. The quiet device has no disk and writes nothing.
   virtual bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) = 0;
+  // Removes the file at path (a file of the save folder; a link there is
+  // removed, never followed). True when it is gone, missing before included.
+  // Called on the game thread. The quiet device has no disk and removes nothing.
+  virtual bool removeFile(const std::string& path);
+
+  // While the player is away (the window lost its focus, the page is
+  // hidden), holds the game thread a little and returns true; the time held
+  // is left out of currentTimeMillis, so the clock does not jump on return.
+  // The game asks it in the states that run by themselves (the meter, the
+  // flight) and does not step them while it is true. Called on the game
+  // thread. Devices with no window never hold.
+  virtual bool holdWhileAway() { return false; }
 
   // Renames the file at path to newPath (both in the save folder) unless
   // something already lies at newPath; a link at path is renamed itself,
@@ -83,6 +95,7 @@ class QuietDevice : public Device {
   bool decodeJpeg(const uint8_t*, int32_t, int32_t*, int32_t) override { return false; }
   bool isPocketPC() override { return false; }
   bool writeFile(const std::string&, const uint8_t*, int32_t) override { return false; }
+  bool removeFile(const std::string&) override { return false; }
 
  private:
   int32_t now_ = 0;

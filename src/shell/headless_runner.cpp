@@ -6,6 +6,7 @@
 
 #include "shell/key_mapping.h"
 #include "shell/png_writer.h"
+#include "shell/quit_signals.h"
 #include "shell/shell_options.h"
 
 namespace {
@@ -47,7 +48,8 @@ int HeadlessRunner::run() {
 // thing that needs no delivering, and after the script's own quit nothing
 // is expected.
 void HeadlessRunner::noteUndelivered() {
-  if (quitByScript_) return;
+  // A quit signal ends the run as its quit would.
+  if (quitByScript_ || quitSignal()) return;
   size_t i = nextEvent_;
   while (i < config_.script.size() && config_.script[i].kind == ScriptEvent::Quit) ++i;
   if (i == config_.script.size()) return;
@@ -65,12 +67,14 @@ void HeadlessRunner::noteUndelivered() {
 }
 
 void HeadlessRunner::advanced() {
+  if ((config_.endAfterScript && scriptPlayed_) || quitSignal()) stop();
   while (nextEvent_ < config_.script.size() && config_.script[nextEvent_].timeMs <= nowMs() && gameRunning())
     deliver(config_.script[nextEvent_++]);
   traceState();
   if (config_.timing) noteTimes();
   if (onFrame && gameRunning()) onFrame(*this);
   if (config_.maxMs >= 0 && nowMs() >= config_.maxMs) stop();
+  scriptPlayed_ = nextEvent_ == config_.script.size();
 }
 
 // The runner's own look at the stop flag: asked through the game's
@@ -217,6 +221,10 @@ int runHeadless(const ShellOptions& options) {
     config.script = std::move(parsed.events);
   }
   config.maxMs = options.maxMs;
+  // Without --max-ms, a quit or a replay's end, nothing else would end it.
+  bool quits = false;
+  for (const ScriptEvent& event : config.script) quits = quits || event.kind == ScriptEvent::Quit;
+  config.endAfterScript = options.maxMs < 0 && options.replayPath.empty() && !quits;
   config.trace = options.trace ? stdout : nullptr;
   config.timing = options.timing ? stderr : nullptr;
 

@@ -25,6 +25,9 @@ struct HeadlessConfig : SessionPlan {
   int scale = 1;  // screen pixels a game pixel is wide in the window's picture
   std::vector<ScriptEvent> script;
   int64_t maxMs = -1;              // stop after this many virtual ms; -1: when the script quits
+  // Stop one frame after the script's last event (the game takes its keys
+  // first): a script with no quit must not run for ever.
+  bool endAfterScript = false;
   std::FILE* trace = nullptr;      // state changes and sound cues, one line each; null: none
   // "timing first-frame T" when the first frame has been shown and "timing
   // menu T" when the menu first has, T the wall clock in microseconds since
@@ -88,6 +91,7 @@ class HeadlessRunner {
   bool firstFrameNoted_ = false;
   bool menuNoted_ = false;
   bool quitByScript_ = false;
+  bool scriptPlayed_ = false;  // every event delivered, by an earlier frame
   std::string error_;
 };
 

@@ -50,6 +50,10 @@ bool InstanceLock::acquire(const std::string& path) {
 std::string instanceLockPath(const std::string& saveFolder) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/' && isOwnFolder(runtime)) return std::string(runtime) + "/tolvane.lock";
+  return saveFolderLockPath(saveFolder);
+}
+
+std::string saveFolderLockPath(const std::string& saveFolder) {
   std::string folder = saveFolder.empty() ? std::string("./") : saveFolder;
   if (folder.back() != '/') folder += '/';
   std::string why;

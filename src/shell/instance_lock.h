@@ -26,3 +26,9 @@ class InstanceLock {
 // $XDG_RUNTIME_DIR/tolvane.lock, else tolvane.lock in the save folder (made
 // first if missing); "" when neither is such a folder.
 std::string instanceLockPath(const std::string& saveFolder);
+
+// tolvane.lock in the save folder itself (made first if missing), "" when it
+// is not a folder only this user can write into. The windowed game holds it
+// beside the runtime folder's lock: two games with different runtime
+// folders (two sessions, a changed XDG_RUNTIME_DIR) must not share a save.
+std::string saveFolderLockPath(const std::string& saveFolder);

@@ -7,6 +7,7 @@
 #include "course/vterrain.h"
 #include "shell/folders.h"
 #include "shell/headless_runner.h"
+#include "shell/quit_signals.h"
 #include "shell/safe_file.h"
 #include "shell/sdl_shell.h"
 #include "shell/shell_options.h"
@@ -37,11 +38,19 @@ int main(int argc, char** argv) {
   if (threads && std::string(threads) == "1") Vterrain::marchThreadsAllowed = 1;
   // A file-size limit must fail a save, not end the game.
   ignoreFileSizeSignal();
+  // SIGTERM, SIGINT and SIGHUP end the game as a closed window does.
+  installQuitSignals();
   prepareFolders(dataFolder(options.dataDir, executableFolder()),
                  options.saveDir.empty() ? defaultSaveFolder() : options.saveDir);
-  if (options.headless) return runHeadless(options);
-  SdlShell shell;
-  int status = shell.start(options);
-  if (status >= 0) return status;
-  return shell.loop();
+  int status = 0;
+  if (options.headless) {
+    status = runHeadless(options);
+  } else {
+    SdlShell shell;
+    status = shell.start(options);
+    if (status < 0) status = shell.loop();
+  }
+  // An orderly end, as a closed window's: its own status, and a line.
+  if (int signal = quitSignal()) std::fprintf(stderr, "tolvane: ended by signal %d; the hole in progress is kept\n", signal);
+  return status;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "game/saved_game.h"
+
 constexpr char kReplayMagic[8] = {'T', 'L', 'V', 'R', 'E', 'P', 'L', 'Y'};
 constexpr uint8_t kReplayFormat = 1;
 constexpr size_t kReplayHeaderBytes = sizeof kReplayMagic + 1;
@@ -33,7 +35,7 @@ constexpr int32_t kMaxVersionBytes = 64;
 // Sides of the game in a start record or a size take.
 constexpr int32_t kMaxReplaySide = 16384;
 // The game's saved-game file in the save folder.
-constexpr const char* kSavedGameName = "tolvane";
+constexpr const char* kSavedGameName = saved_game::kFileName;
 // The rounds kept beside it, which the scorecard's "Best here" and the
 // Records screen show; kept up to this much (the game's own is under 9 KB).
 constexpr const char* kHistoryName = "tolvane-history";

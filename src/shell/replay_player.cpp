@@ -3,9 +3,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "game/saved_game.h"
 #include "shell/safe_file.h"
 
 ReplayPlayer::ReplayPlayer(ReplayData data) : data_(std::move(data)) { readNext(); }
@@ -101,10 +103,20 @@ bool ReplaySaveFolder::make(const ReplayStart& start, std::string* error) {
   }
   path_ = pattern + "/";
   std::string why;
-  if (start.hasSavedGame &&
-      !writeFileAtomically(path_ + kSavedGameName, start.savedGame.data(), start.savedGame.size(), false, &why)) {
-    *error = "cannot write the recorded saved game: " + why;
-    return false;
+  if (start.hasSavedGame) {
+    // Past a whole save, the bytes are the lie file of the hole that was in
+    // progress (the game reads no more than six bytes of its save).
+    size_t saveBytes = std::min(start.savedGame.size(), static_cast<size_t>(saved_game::kBytes));
+    if (!writeFileAtomically(path_ + kSavedGameName, start.savedGame.data(), saveBytes, false, &why)) {
+      *error = "cannot write the recorded saved game: " + why;
+      return false;
+    }
+    if (start.savedGame.size() > saveBytes &&
+        !writeFileAtomically(path_ + saved_game::kLieFileName, start.savedGame.data() + saveBytes,
+                             start.savedGame.size() - saveBytes, false, &why)) {
+      *error = "cannot write the recorded hole in progress: " + why;
+      return false;
+    }
   }
   if (start.hasHistory &&
       !writeFileAtomically(path_ + kHistoryName, start.history.data(), start.history.size(), false, &why)) {

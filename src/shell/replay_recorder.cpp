@@ -34,6 +34,14 @@ ReplayStart sessionStart(int32_t gameWidth, int32_t gameHeight, bool pocketPC, c
   start.pocketPC = pocketPC;
   start.version = TOLVANE_VERSION;
   start.hasSavedGame = readSaveFile(saveFolder, kSavedGameName, kMaxSavedGameBytes, &start.savedGame);
+  // A hole left in progress is part of the start: its lie file follows a
+  // whole six-byte save (the replay's save folder splits them again).
+  std::vector<uint8_t> lie;
+  if (start.savedGame.size() == static_cast<size_t>(saved_game::kBytes) &&
+      readSaveFile(saveFolder, saved_game::kLieFileName, saved_game::kLieBytes + 1, &lie) &&
+      lie.size() == static_cast<size_t>(saved_game::kLieBytes)) {
+    start.savedGame.insert(start.savedGame.end(), lie.begin(), lie.end());
+  }
   start.hasHistory = readSaveFile(saveFolder, kHistoryName, kMaxRecordedHistoryBytes, &start.history);
   return start;
 }

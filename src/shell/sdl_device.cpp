@@ -25,6 +25,17 @@ bool SdlDevice::decodeJpeg(const uint8_t* bytes, int32_t length, int32_t* pixels
   return decodeJpegStream(bytes, length, pixels, pixelCount);
 }
 
+bool SdlDevice::holdWhileAway() {
+  if (!away_.load(std::memory_order_relaxed)) return false;
+  // A short hold: the game's loop comes back between them to see whether it
+  // was stopped (a closed window ends a held game at once).
+  constexpr Uint32 kHoldMs = 20;
+  Uint32 start = SDL_GetTicks();
+  SDL_Delay(kHoldMs);
+  heldMs_ += SDL_GetTicks() - start;
+  return true;
+}
+
 void SdlDevice::exitProgram() {
   SDL_Event event{};
   event.type = SDL_QUIT;

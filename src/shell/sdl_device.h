@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -19,7 +20,13 @@ class SdlDevice : public Device {
   // Set before the game thread starts.
   void setFrameSource(FrameSource source) { frameSource_ = std::move(source); }
 
-  int32_t currentTimeMillis() override { return static_cast<int32_t>(SDL_GetTicks()); }
+  // SDL's clock, less the time held while the window was away.
+  int32_t currentTimeMillis() override {
+    return static_cast<int32_t>(static_cast<uint32_t>(SDL_GetTicks()) - heldMs_);
+  }
+  bool holdWhileAway() override;
+  // Window thread: the window lost (true) or regained (false) the keyboard focus.
+  void setAway(bool away) { away_.store(away, std::memory_order_relaxed); }
   void sleep(int32_t ms) override {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
   }
@@ -44,5 +51,7 @@ class SdlDevice : public Device {
   FrameSource frameSource_;
   PresentBuffer present_;
   SoundPlayer sound_;  // used on the game thread only
+  std::atomic<bool> away_{false};  // written by the window thread
+  uint32_t heldMs_ = 0;  // game thread only
   std::string soundPath_;  // the last cue's file; game thread only
 };

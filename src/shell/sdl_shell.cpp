@@ -10,6 +10,7 @@
 #include "engine/vdisplay.h"
 #include "shell/folders.h"
 #include "shell/game_frame.h"
+#include "shell/quit_signals.h"
 #include "shell/sdl_input.h"
 #include "shell/window_icon.h"
 
@@ -41,9 +42,14 @@ int SdlShell::start(const ShellOptions& options) {
     windowOptions.windowWidth = player->start().gameWidth * windowOptions.scale;
     windowOptions.windowHeight = player->start().gameHeight * windowOptions.scale;
     windowOptions.pocketPC = player->start().pocketPC;
-  } else if (!lock_.acquire(instanceLockPath(files_->plan.saveFolder))) {
-    std::fprintf(stderr, "tolvane: already running\n");
-    return 0;
+  } else {
+    // One game to a save folder, whatever runtime folder each was given.
+    std::string runtimeLock = instanceLockPath(files_->plan.saveFolder);
+    std::string saveLock = saveFolderLockPath(files_->plan.saveFolder);
+    if (!lock_.acquire(runtimeLock) || (saveLock != runtimeLock && !saveLock_.acquire(saveLock))) {
+      std::fprintf(stderr, "tolvane: already running\n");
+      return 0;
+    }
   }
   if (!files_->openRecording(&error)) {
     std::fprintf(stderr, "tolvane: %s\n", error.c_str());
@@ -59,6 +65,8 @@ int SdlShell::start(const ShellOptions& options) {
     std::fprintf(stderr, "tolvane: no display to open a window on; use --headless to run without one\n");
     return 1;
   }
+  // The quit signals are the shell's own (quit_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "tolvane: no display to open a window on (%s); use --headless to run without one\n",
                  SDL_GetError());
@@ -164,6 +172,15 @@ bool SdlShell::handle(const SDL_Event& event) {
         break;
       case SDL_WINDOWEVENT_CLOSE:
         return false;
+      // Away, the meter and the flight hold (holdWhileAway).
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        device_->setAway(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED:
+        device_->setAway(false);
+        break;
       default:
         break;
     }
@@ -182,14 +199,12 @@ void SdlShell::tick() {
 
 int SdlShell::loop() {
   SDL_Event event;
-  for (;;) {
+  // A quit signal is seen within this long, however quiet the window.
+  constexpr int64_t kSignalLookMs = 100;
+  while (!quitSignal()) {
     int64_t wait = gamepads_.msUntilRepeat(static_cast<int64_t>(SDL_GetTicks64()));
-    if (wait < 0) {
-      if (!SDL_WaitEvent(&event)) break;
-      if (!handle(event)) break;
-    } else if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<int64_t>(wait, INT32_MAX)))) {
-      if (!handle(event)) break;
-    }
+    if (wait < 0 || wait > kSignalLookMs) wait = kSignalLookMs;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) && !handle(event)) break;
     tick();
   }
   finish();

@@ -62,6 +62,7 @@ class SdlShell {
   void finish();
 
   InstanceLock lock_;
+  InstanceLock saveLock_;  // the save folder's own, when lock_ is the runtime folder's
   bool sdlStarted_ = false;
   Uint32 presentEvent_ = 0;
   std::unique_ptr<SdlDevice> device_;

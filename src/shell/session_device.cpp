@@ -27,6 +27,10 @@ bool SessionDevice::writeFile(const std::string& path, const uint8_t* bytes, int
   return platform_.writeFile(path, bytes, length);
 }
 
+bool SessionDevice::removeFile(const std::string& path) { return platform_.removeFile(path); }
+
+bool SessionDevice::holdWhileAway() { return !replaying_ && platform_.holdWhileAway(); }
+
 bool SessionDevice::isPocketPC() { return platform_.isPocketPC(); }
 
 void SessionDevice::exitProgram() {

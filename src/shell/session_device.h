@@ -31,6 +31,11 @@ class SessionDevice : public Device {
   }
   // Replaying, the day the recording started on (recordedDay).
   int32_t currentDay() override { return replaying_ ? recordedDay : platform_.currentDay(); }
+  bool removeFile(const std::string& path) override;
+  // Recording, the platform's hold (the clock readings written down already
+  // leave the held time out); replaying, never: the recording's clock is
+  // what it was.
+  bool holdWhileAway() override;
   bool isPocketPC() override;
   // Replaying, the game's Exit ends nothing by itself: the recording's stop
   // comes where the recorded game found itself ended.

@@ -1,4 +1,4 @@
-// page.js -- the page's side of the browser build: options, storage, the canvas, keys, taps, the keypad and sound.
+// page.js -- the page's side of the browser build: options, fetched files, the canvas, keys, taps, the keypad and sound.
 // Runs in the module's own scope (before the game starts), so the file
 // system (FS, IDBFS) and the game's exported calls are at hand.
 var Module = typeof Module != "undefined" ? Module : {};
@@ -16,7 +16,7 @@ var tolvanePage = (function () {
   var showKeypad = params.has("keypad") ? params.get("keypad") !== "0" : touchScreen;
   var replayFile = null, scriptFile = null;
   var started = false;
-  var page = { notes: [], cuesAsked: [], cuesHeard: [], saves: 0, saveErrors: 0, endedMessage: null };
+  var page = { notes: [], cuesAsked: [], cuesHeard: [], endedMessage: null };
   var frame = null;  // the ImageData over the frame's bytes
 
   // The game's code comes in two builds: with WebAssembly's vector
@@ -136,60 +136,81 @@ var tolvanePage = (function () {
   });
 
   // Storage: the save folder lives in IndexedDB, read back before the game
-  // starts and written through after every save.
-  var syncing = false, syncAgain = false;
-  function persistSaves() {
-    if (syncing) { syncAgain = true; return; }
-    syncing = true;
-    FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) {
-        page.saveErrors++;
-        console.warn("the saved game could not be kept in this browser's storage");
-      } else {
-        page.saves++;
-      }
-      if (syncAgain) { syncAgain = false; persistSaves(); }
-    });
-  }
+  // starts and written through after every save (keep.js).
+  var persistSaves = tolvaneKeep.persist;
+  Object.defineProperty(page, "saves", { get: function () { return tolvaneKeep.saves; } });
+  Object.defineProperty(page, "saveErrors", { get: function () { return tolvaneKeep.saveErrors; } });
 
-  // ?replay=URL and ?script=URL: the file is fetched before the game starts.
-  // One that cannot be fetched is named all the same, so that the game says
-  // it cannot read it.
+  // ?replay=URL and ?script=URL: the file is fetched before the game starts,
+  // and never more of it than the desktop reads of a script: a larger one is
+  // refused as it comes, before the page's memory holds it whole. One that
+  // cannot be fetched is named all the same, and the game says why.
+  var kLargestFetch = 4 * 1024 * 1024;
+  var fetchErrors = {};
+  function tooLarge() { return new Error("it is larger than " + kLargestFetch + " bytes, the most the game reads"); }
+  function readAtMost(response) {
+    if (Number(response.headers.get("content-length")) > kLargestFetch) return Promise.reject(tooLarge());
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (bytes) {
+        if (bytes.byteLength > kLargestFetch) throw tooLarge();
+        return new Uint8Array(bytes);
+      });
+    }
+    var reader = response.body.getReader(), parts = [], total = 0;
+    function next() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          var bytes = new Uint8Array(total), at = 0;
+          parts.forEach(function (part) { bytes.set(part, at); at += part.length; });
+          return bytes;
+        }
+        total += step.value.length;
+        if (total > kLargestFetch) { reader.cancel(); throw tooLarge(); }
+        parts.push(step.value);
+        return next();
+      });
+    }
+    return next();
+  }
   function fetchInto(name, folder, file, found) {
     if (!params.has(name)) return;
     addRunDependency(name);
-    fetch(params.get(name)).then(function (response) {
-      if (!response.ok) throw new Error("HTTP " + response.status);
-      return response.arrayBuffer();
+    var address = params.get(name);
+    fetch(address).then(function (response) {
+      if (!response.ok) throw new Error("the server answered " + response.status);
+      return readAtMost(response);
     }).then(function (bytes) {
       FS.mkdir(folder);
-      FS.writeFile(folder + "/" + file, new Uint8Array(bytes));
+      FS.writeFile(folder + "/" + file, bytes);
       found(folder + "/" + file);
     }).catch(function (error) {
-      console.warn("the " + name + " " + params.get(name) + " cannot be fetched: " + error.message);
+      // A fetch the browser itself blocks (another site's file, no network)
+      // is a TypeError, with no more said.
+      var why = error instanceof TypeError ? "the browser blocked it or the server did not answer (" + error.message + ")"
+                                           : error.message;
+      fetchErrors[name] = "the address " + address + " could not be fetched: " + why;
+      console.warn(fetchErrors[name]);
       found(folder + "/missing");
     }).finally(function () { removeRunDependency(name); });
   }
 
   Module.preRun = (Module.preRun || []).concat([function () {
-    FS.mkdir("/save");
-    FS.mount(IDBFS, {}, "/save");
-    addRunDependency("saves");
-    FS.syncfs(true, function (error) {
-      if (error) console.warn("this browser keeps no saved game: the round is not kept");
-      removeRunDependency("saves");
-    });
+    tolvaneKeep.mountSaves();
     fetchInto("replay", "/replay", "session.rpl", function (path) { replayFile = path; });
     fetchInto("script", "/script", "session.txt", function (path) { scriptFile = path; });
   }]);
-  Module.onRuntimeInitialized = function () { started = true; };
+  Module.onRuntimeInitialized = function () {
+    started = true;
+    tolvaneKeep.start();
+  };
   if (params.has("bench")) document.getElementById("log").hidden = false;
 
   page.option = function (name) {
     if (name === "device") return device;
     if (name === "replayFile") return replayFile;
     if (name === "scriptFile") return scriptFile;
+    if (name === "replayFetchError") return fetchErrors.replay || null;
+    if (name === "scriptFetchError") return fetchErrors.script || null;
     return params.get(name);
   };
   // The room is rounded down, as is the ratio, so that the game the room

@@ -8,7 +8,7 @@
 
 int32_t WebDevice::currentTimeMillis() {
   yieldIfLong();
-  uint64_t now = virtualClock_ ? static_cast<uint64_t>(virtualMs_) : static_cast<uint64_t>(webPage::nowMs());
+  uint64_t now = virtualClock_ ? static_cast<uint64_t>(virtualMs_) : static_cast<uint64_t>(webPage::nowMs() - heldMs_);
   // A tick count that wraps, as every user of the clock expects.
   return static_cast<int32_t>(static_cast<uint32_t>(now));
 }
@@ -20,6 +20,16 @@ void WebDevice::yieldIfLong() {
 void WebDevice::yieldToBrowser(int32_t ms) {
   webPage::yieldFor(ms);
   lastYield_ = webPage::nowMs();
+}
+
+bool WebDevice::holdWhileAway() {
+  if (!away_ || virtualClock_) return false;
+  // A hidden page's timers run seldom; each hold is one of its turns.
+  constexpr int32_t kHoldMs = 100;
+  double start = webPage::nowMs();
+  yieldToBrowser(kHoldMs);
+  heldMs_ += webPage::nowMs() - start;
+  return true;
 }
 
 void WebDevice::sleep(int32_t ms) {
@@ -47,6 +57,12 @@ bool WebDevice::writeFile(const std::string& path, const uint8_t* bytes, int32_t
 
 bool WebDevice::renameFile(const std::string& path, const std::string& newPath) {
   if (!renameWithoutReplacing(path, newPath)) return false;
+  webPage::persistSaves();
+  return true;
+}
+
+bool WebDevice::removeFile(const std::string& path) {
+  if (!Device::removeFile(path)) return false;
   webPage::persistSaves();
   return true;
 }

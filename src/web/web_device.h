@@ -40,6 +40,12 @@ class WebDevice : public Device {
   bool writeFile(const std::string& path, const uint8_t* bytes, int32_t length) override;
   bool renameFile(const std::string& path, const std::string& newPath) override;
   int32_t currentDay() override;
+  bool removeFile(const std::string& path) override;
+  // While the page is hidden: a short yield, its time left out of the clock.
+  // A script's virtual clock never holds.
+  bool holdWhileAway() override;
+  // The page: hidden (true) or shown again.
+  void setAway(bool away) { away_ = away; }
   void exitProgram() override;
 
   // A script's run: the clock is virtual, as on the headless runner. It
@@ -79,4 +85,6 @@ class WebDevice : public Device {
   bool virtualClock_ = false;
   bool realPace_ = false;
   int64_t virtualMs_ = 0;
+  bool away_ = false;
+  double heldMs_ = 0;  // real time held while away, left out of the clock
 };

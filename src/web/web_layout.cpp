@@ -6,7 +6,7 @@
 #include "shell/shell_options.h"
 #include "shell/window_layout.h"
 
-void WebLayout::start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale) {
+void WebLayout::start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale, int32_t roomCssHeight) {
   ShellOptions options;
   options.scale = forcedScale > 0 ? forcedScale : 0;
   scale_ = pixelScale(options, roomCssWidth);
@@ -14,11 +14,15 @@ void WebLayout::start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t
   // below 1 is a real screen (a zoomed-out page is), so 1 is the least.
   ratio_ = std::max(deviceRatioTimes100, 100);
   int32_t wholeRatio = std::max((ratio_ + 50) / 100, 1);
+  if (forcedScale > 0 && roomCssHeight > 0) {
+    int64_t roomSide = int64_t{std::min(std::max(roomCssWidth, 0), roomCssHeight)} * ratio_ / 100;
+    while (scale_ > 1 && roomSide < int64_t{kMinGameSide} * scale_ * wholeRatio) --scale_;
+  }
   step_ = scale_ * wholeRatio;
 }
 
 void WebLayout::startForHands(int32_t screenShortCss, int32_t deviceRatioTimes100, int32_t forcedScale) {
-  start(screenShortCss, deviceRatioTimes100, forcedScale);
+  start(screenShortCss, deviceRatioTimes100, forcedScale, screenShortCss);
   if (forcedScale > 0) return;
   // step / ratio >= 4 / 3, in hundredths: step >= 4 x ratio100 / 300, rounded up.
   int32_t readable = (kHandsCssNumerator * ratio_ + kHandsCssDenominator * 100 - 1) / (kHandsCssDenominator * 100);

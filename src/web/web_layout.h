@@ -26,8 +26,10 @@
 class WebLayout {
  public:
   // At start. forcedScale: the page's ?scale=N, 0 for the rule;
-  // deviceRatioTimes100: devicePixelRatio x 100, rounded down.
-  void start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale);
+  // deviceRatioTimes100: devicePixelRatio x 100, rounded down. With the
+  // room's height (0: not known), a scale asked for is lowered until the game
+  // of at least 128 x 128 fits the room, so that nothing is cut off.
+  void start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale, int32_t roomCssHeight = 0);
   // At start on a touch screen whose shorter side is this many CSS pixels
   // (a forced scale takes the desktop's rule, on that side).
   void startForHands(int32_t screenShortCss, int32_t deviceRatioTimes100, int32_t forcedScale);

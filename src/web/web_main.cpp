@@ -91,7 +91,9 @@ int play() {
   web->files = std::make_unique<SessionFiles>(options);
   std::string error;
   if (!web->files->openReplay(&error)) {
-    webPage::ended(("The replay cannot be played: " + error).c_str());
+    // A replay the page could not fetch says why, rather than naming the file it never got.
+    std::string fetched = webPage::option("replayFetchError");
+    webPage::ended(("The replay cannot be played: " + (fetched.empty() ? error : fetched)).c_str());
     return 1;
   }
   ReplayPlayer* player = web->files->player();
@@ -99,14 +101,17 @@ int play() {
   std::string scriptPath = webPage::option("scriptFile");
   WebScript script;
   if (!scriptPath.empty() && (player || !script.load(scriptPath, &error))) {
-    webPage::ended(player ? "A script and a replay cannot go together." : ("The script cannot be played: " + error).c_str());
+    std::string fetched = webPage::option("scriptFetchError");
+    webPage::ended(player ? "A script and a replay cannot go together."
+                          : ("The script cannot be played: " + (fetched.empty() ? error : fetched)).c_str());
     return 1;
   }
   int32_t screenShort = webPage::touchScreenShortSide();
   if (screenShort > 0)
     web->layout.startForHands(screenShort, webPage::deviceRatioTimes100(), webPage::forcedScale());
   else
-    web->layout.start(webPage::roomWidth(), webPage::deviceRatioTimes100(), webPage::forcedScale());
+    web->layout.start(webPage::roomWidth(), webPage::deviceRatioTimes100(), webPage::forcedScale(),
+                      webPage::roomHeight());
   SessionPlan plan = web->files->plan;
   if (!player) {
     plan.gameWidth = web->layout.gameWidth(webPage::roomWidth());
@@ -246,6 +251,19 @@ EMSCRIPTEN_KEEPALIVE void tolvane_room(int cssWidth, int cssHeight) {
   Golf* game = runningGame();
   if (!game) return;
   game->setSize(web->layout.gameWidth(cssWidth), web->layout.gameHeight(cssHeight));
+}
+
+// The page was hidden (1) or shown again (0): the meter and the flight hold meanwhile.
+EMSCRIPTEN_KEEPALIVE void tolvane_away(int away) {
+  if (web && web->device) web->device->setAway(away != 0);
+}
+
+// The page is being hidden, or a new lie is on the aiming screen: the game
+// keeps the hole in progress (the save and the lie file, written through to
+// the storage) at its next frame, on its own stack rather than inside this
+// call.
+EMSCRIPTEN_KEEPALIVE void tolvane_leave() {
+  if (Golf* game = inputGame()) game->keepAsked.store(true);
 }
 
 // What the page (and its tests) may read of the game (web/web_info.h).

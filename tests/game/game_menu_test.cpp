@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/saved_game.h"
 #include "game_fixture.h"
 #include "support/disk_device.h"
 #include "support/scratch_folder.h"
@@ -110,6 +111,28 @@ TEST_F(GameMenu, AShortSaveKeepsTheDefaultOptionsButResumesFromTheBytesItHeld) {
   command('R');
   EXPECT_EQ(g.holeIndex, 2) << "hole 3";
   EXPECT_EQ(g.roundStrokes, 9);
+}
+
+TEST_F(GameMenu, AnOptionChangeOnTheTitleMenuKeepsTheSavedHoleAndStrokes) {
+  saveFolder = scratchFolder("option-keeps-save");
+  std::FILE* f = std::fopen((saveFolder + saved_game::kFileName).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const unsigned char bytes[6] = {5, 0, 22, 0, 0, 0};  // hole 6 next, 22 strokes
+  std::fwrite(bytes, 1, sizeof bytes, f);
+  std::fclose(f);
+  startGame("menu-option-keeps-save");
+  Golf& g = *game;
+  g.courseView->removeFromParent();  // the title menu: no hole under way
+  g.holeIndex = 0;
+  g.roundStrokes = 0;
+  g.state = StateMenu;
+  command('S');
+  EXPECT_EQ(savedBytes(), "5 0 22 0 1 0") << "sound off, the round kept";
+  command('M');
+  EXPECT_EQ(savedBytes(), "5 0 22 0 3 0") << "the golfer, the round kept";
+  command('R');
+  EXPECT_EQ(g.holeIndex, 5);
+  EXPECT_EQ(g.roundStrokes, 22);
 }
 
 TEST_F(GameMenu, ResumeFromTheAimingScreenKeepsTheLieNewGameStartsHoleOne) {

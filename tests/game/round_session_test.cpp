@@ -12,6 +12,7 @@
 #include "bot/round_bot.h"
 #include "game/course_tables.h"
 #include "game/round_history.h"
+#include "game/saved_game.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -104,12 +105,13 @@ TEST_P(RoundSession, TheBotPlaysEighteenHolesToGameOverAndTheTitle) {
     if (h.hole == Golf::kHoleCount) runner.screenshot(shots + "game-over.png");
     // The saved game already points at the next hole, with the round's strokes; after the last, a new round.
     std::vector<unsigned char> saved = savedBytes(saveFolder);
-    ASSERT_EQ(saved.size(), 6u);
+    ASSERT_EQ(saved.size(), static_cast<size_t>(saved_game::kBytes));
     int32_t nextHole = h.hole == Golf::kHoleCount ? 0 : h.hole;
     int32_t strokes = h.hole == Golf::kHoleCount ? 0 : roundSoFar;
-    EXPECT_EQ(saved[0] | saved[1] << 8, nextHole);
-    EXPECT_EQ(saved[2] | saved[3] << 8, strokes);
-    EXPECT_EQ(saved[4] | saved[5] << 8, golfer.female ? 2 : 0) << "sound on, and the golfer";
+    auto word = [&saved](int32_t at) { return saved[at] | saved[at + 1] << 8; };
+    EXPECT_EQ(word(saved_game::kHoleWord), nextHole);
+    EXPECT_EQ(word(saved_game::kRoundWord), strokes);
+    EXPECT_EQ(word(saved_game::kFlagsWord), golfer.female ? saved_game::kFlagFemale : 0) << "sound on, and the golfer";
     ASSERT_GE(h.cues.size(), 3u);
     std::vector<std::string> last(h.cues.end() - 3, h.cues.end());
     EXPECT_EQ(last, (std::vector<std::string>{"hit", "incup", "music"}));

@@ -14,6 +14,7 @@
 
 #include "game/course_groups.h"
 #include "game/round_history.h"
+#include "game/saved_game.h"
 #include "png_read.h"
 #include "program_run.h"
 #include "shell/sound_player.h"
@@ -38,7 +39,7 @@ const std::vector<const char*> kGameFiles = [] {
   return files;
 }();
 const char* const kSoundFiles[] = {"music", "swing", "hit", "water", "incup"};
-constexpr const char* kSavedGame = "tolvane";
+constexpr const char* kSavedGame = saved_game::kFileName;
 // Hole 3 next, 9 strokes so far, sound on, the male golfer.
 const std::vector<uint8_t> kSavedImage = {0x02, 0x00, 0x09, 0x00, 0x00, 0x00};
 // The rounds kept, beside the saved game: one round of fours, and holes 1
@@ -240,7 +241,9 @@ TEST_P(DamagedDataFile, TheGameReachesTheMenuStartsAHoleSwingsAndQuits) {
   // (sound on, so the menu's music plays); a whole one, however damaged,
   // sets sound off by its flags' bit 0.
   bool soundOn = true;
-  if (savedGame && damaged.size() >= 6) soundOn = (damaged[4] & 1) == 0;
+  if (savedGame && damaged.size() >= static_cast<size_t>(saved_game::kBytes)) {
+    soundOn = (damaged[saved_game::kFlagsWord] & saved_game::kFlagSoundOff) == 0;
+  }
   EXPECT_EQ(o.out.find(" sound music\n") != std::string::npos, soundOn) << o.out;
   // A damaged history (an empty one too) is kept aside whole, with a line,
   // and never read again.

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
+#include "game/saved_game.h"
 #include "png_read.h"
 #include "program_run.h"
 #include "support/scratch_folder.h"
@@ -73,6 +76,79 @@ TEST_F(EndToEnd, MaxMsEndsARunWithoutScript) {
   // minute however loaded the machine is (it takes milliseconds), where
   // real sleeps would take the whole minute and more.
   EXPECT_LT(ms, 60000) << "a virtual minute took " << ms << " ms including start-up";
+}
+
+TEST_F(EndToEnd, AScriptWithoutQuitOrMaxMsEndsAFrameAfterItsLastEvent) {
+  // Before, such a run never ended (30 s here, then killed): the last key
+  // is taken, then the run ends with status 0.
+  Outcome o = runTolvane({"--headless", "--script", "-", "--trace", "--save-dir", saveDir}, {}, "1500 press enter\n");
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find(" state 2 StateHoleStart\n"), std::string::npos) << "New game was taken\n" << o.out;
+}
+
+// The lie file's fields that say where the hole stands: hole, round,
+// strokes, club, ball x and z; empty when there is no whole file.
+std::vector<int32_t> lieOf(const std::string& saveDir) {
+  std::ifstream in(saveDir + saved_game::kLieFileName, std::ios::binary);
+  std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() != static_cast<size_t>(saved_game::kLieBytes)) return {};
+  auto field = [&b](int32_t at) {
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+  };
+  return {field(saved_game::kLieHoleField),    field(saved_game::kLieRoundField), field(saved_game::kLieStrokesField),
+          field(saved_game::kLieClubField),    field(saved_game::kLieBallXField), field(saved_game::kLieBallZField)};
+}
+
+// New game, one drive from the first tee; by 20 s it lies at rest and the
+// screenshot says so on disk.
+TEST_F(EndToEnd, AHoleLeftByEachWayIsResumedFromTheSameLie) {
+  struct Case {
+    const char* how;
+    const char* ending;  // the script after the shot
+    int signal;          // sent once the ball is at rest; 0: the script ends the game
+  };
+  const Case cases[] = {{"Escape, Escape", "30000 press escape\n30100 press escape\n", 0},
+                        {"the script's quit", "30000 quit\n", 0},
+                        {"SIGTERM", "999999999 quit\n", SIGTERM},
+                        {"SIGINT", "999999999 quit\n", SIGINT},
+                        {"SIGHUP", "999999999 quit\n", SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::string save = scratchFolder(std::string("e2e-lie-") + std::to_string(&c - cases));
+    std::string atRest = save + "at-rest.png";
+    std::string script = "100 press enter\n3000 press enter\n3800 press enter\n20000 screenshot " + atRest + "\n" +
+                         c.ending;
+    std::string base = scratchPath("e2e-lie-run");
+    pid_t pid = spawn({"--headless", "--script", "-", "--save-dir", save}, {}, script, base + ".out", base + ".err");
+    if (c.signal) {
+      for (int waited = 0; waited < 20000 && !std::filesystem::exists(atRest); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(std::filesystem::exists(atRest)) << "the ball never came to rest";
+      kill(pid, c.signal);
+    }
+    Outcome o = finish(pid, base + ".out", base + ".err");
+    ASSERT_EQ(o.status, 0) << "an orderly end: " << o.err;
+    if (c.signal) {
+      EXPECT_NE(o.err.find("ended by signal"), std::string::npos) << o.err;
+    }
+    std::vector<int32_t> left = lieOf(save);
+    ASSERT_EQ(left.size(), 6u) << "no lie file";
+    EXPECT_EQ(left[0], 0) << "hole 1";
+    EXPECT_EQ(left[2], 1) << "one stroke";
+    // Resume, then leave again at once: the same hole, strokes, club and ball.
+    // Recorded, it replays to the same frame: the recording holds the lie.
+    std::string recording = save + "resume.tvr", played = save + "played.png", replayed = save + "replayed.png";
+    Outcome again = runTolvane({"--headless", "--script", "-", "--save-dir", save, "--record", recording}, {},
+                               "1500 text R\n4000 screenshot " + played + "\n5000 quit\n");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(lieOf(save), left);
+    if (&c == cases) {
+      Outcome replay = runTolvane({"--headless", "--replay", recording, "--script", "-"}, {},
+                                  "4000 screenshot " + replayed + "\n");
+      ASSERT_EQ(replay.status, 0) << replay.err;
+      EXPECT_EQ(readAll(replayed), readAll(played)) << "the replay resumed the same lie";
+    }
+  }
 }
 
 TEST_F(EndToEnd, BadInputGivesOneLineAndStatusTwo) {
@@ -183,7 +259,7 @@ TEST_F(EndToEnd, WithoutADisplayItSaysSoAndPointsToHeadless) {
   EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 }
 
-TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZero) {
+TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZeroWhateverItsRuntimeFolder) {
   // The dummy video driver needs no display, so the first instance really runs.
   std::string runtime = ::testing::TempDir() + "tolvane-e2e-runtime-" + std::to_string(getpid());
   mkdir(runtime.c_str(), 0700);
@@ -206,9 +282,18 @@ TEST_F(EndToEnd, ASecondInstanceIsRefusedAndExitsZero) {
   Outcome second = runTolvane({"--save-dir", saveDir}, env);
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.err, "tolvane: already running\n");
-  // The first is still running: end it (SIGTERM reaches SDL as a quit) and see it exit cleanly.
+  // The first is still running: end it (SIGTERM ends it as a closed window does) and see it exit cleanly.
   int status = 0;
   EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance ended early: " << readAll(base + ".err");
+  // A second game with a runtime folder of its own, on the same save folder:
+  // the save folder's lock refuses it too (before, both ran and the last
+  // writer's round won).
+  std::string otherRuntime = runtime + "-other";
+  mkdir(otherRuntime.c_str(), 0700);
+  std::vector<std::string> otherEnv = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + otherRuntime};
+  Outcome beside = runTolvane({"--save-dir", saveDir}, otherEnv);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.err, "tolvane: already running\n") << "another runtime folder, the same save folder";
   kill(first, SIGTERM);
   Outcome firstOutcome = finish(first, base + ".out", base + ".err");
   EXPECT_EQ(firstOutcome.status, 0) << firstOutcome.err;

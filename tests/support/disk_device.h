@@ -26,4 +26,5 @@ class QuietDiskDevice : public QuietDevice {
   bool renameFile(const std::string& path, const std::string& newPath) override {
     return renameWithoutReplacing(path, newPath);
   }
+  bool removeFile(const std::string& path) override { return Device::removeFile(path); }
 };

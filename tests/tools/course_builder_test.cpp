@@ -1,5 +1,6 @@
 // course_builder_test.cpp -- the course builder's pieces: colours the game reads back, painted maps that trace back, and its refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "game/course_groups.h"
 #include "game/course_tables.h"
 #include "game/golf.h"
+#include "support/scratch_folder.h"
 #include "swf/course_fixture.h"
 
 namespace {
@@ -276,8 +278,62 @@ INSTANTIATE_TEST_SUITE_P(
                 "6", "hole 7: the pin stands on the highest point"},
         Refusal{"UnknownContour", "base rough 16\ncontour bump 1 2 3\n", "2", "a contour is a hill, ridge or slope"},
         Refusal{"UnknownStatement", "base rough 16\n\nmountain 1 2 3\n", "3", "unknown statement"},
-        Refusal{"BadNumber", "base rough 16\ngreen ellipse 100 x 15 15\n", "2", "not a number"}),
+        Refusal{"BadNumber", "base rough 16\ngreen ellipse 100 x 15 15\n", "2", "not a number"},
+        // Hostile numbers, each once a crash, a silent drop, an overflow or
+        // an exhausted memory: refused, naming the line.
+        Refusal{"NanPin", "base rough 16\nhole 1 100 100 nan nan\n", "2", "'nan' is not a finite number (x)"},
+        Refusal{"PinFarOff", "base rough 16\nhole 1 100 100 1e10 5\n", "2", "x 1e10 is outside -256 to 768"},
+        Refusal{"PinOffTheMap", "base rough 16\nhole 1 100 100 600 100\n", "2", "the pin (600, 100) is off the map"},
+        Refusal{"TeeBelowTheMap", "base rough 16\nhole 1 100 -1 100 100\n", "2", "the tee (100, -1) is off the map"},
+        Refusal{"HoleNumber", "base rough 16\nhole 19 100 100 100 100\n", "2", "hole number 19 is outside 1 to 18"},
+        Refusal{"BandFarOff", "base rough 16\nfairway band 5 100 100 6e8 100\n", "2", "x 6e8 is outside"},
+        Refusal{"InfiniteSize", "base rough 16\nsand ellipse 100 100 inf 5\n", "2", "'inf' is not a finite number"},
+        Refusal{"HugeWidth", "base rough 16\nsand band 1e200 1 1 5 5\n", "2", "width 1e200 is not above 0"},
+        Refusal{"NoWidth", "base rough 16\nsand band 0 1 1 5 5\n", "2", "width 0 is not above 0"},
+        Refusal{"BeyondDouble", "base rough 16\nsand rect 100 100 5 1e400\n", "2", "not a number"},
+        Refusal{"NanTurn", "base rough 16\nsand rect 100 100 5 5 nan\n", "2", "not a finite number (turn)"},
+        Refusal{"HugeSlope", "base rough 16\nslope 1 1 100 100 1e200\n", "2", "rise 1e200 is outside -31.9 to 31.9"},
+        Refusal{"HugeHill", "base rough 16\nhill 100 100 20 1e300\n", "2", "rise 1e300 is outside"},
+        Refusal{"HugeRadius", "base rough 16\nridge 1 1 9 9 2e9 1\n", "2", "radius 2e9 is not above 0"},
+        Refusal{"BaseTooHigh", "base rough 40\n", "1", "height 40 is outside 0 to 31.9"},
+        Refusal{"TooManyPoints", "base rough 16\nwater polygon" + [] {
+          std::string points;
+          for (int i = 0; i < 1025; ++i) points.append(" ").append(std::to_string(i % 500)).append(" ").append(std::to_string(i % 7));
+          return points;
+        }() + "\n", "2", "more than 1024 points"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// The source file itself: a FIFO blocked the builder for ever, /dev/zero
+// ended it in bad_alloc and a folder read as an empty source.
+TEST(CourseSourceFile, OnlyARegularFileWithinTheSizeCapIsRead) {
+  std::string fifo = scratchPath("source.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string folder = scratchFolder("source-folder");
+  std::string large = scratchPath("large.course");
+  std::ofstream(large) << std::string(kMaxSourceBytes + 1, '#');
+  std::string good = scratchPath("good.course");
+  std::ofstream(good) << "base rough 16\n";
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {{fifo, "is not a regular file"},
+                        {folder, "is not a regular file"},
+                        {"/dev/zero", "is not a regular file"},
+                        {large, "longer than a course source may be (262144 bytes)"},
+                        {scratchPath("missing.course"), "cannot be read"}};
+  for (const Case& c : cases) {
+    try {
+      readCourseSourceFile(c.path);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const SourceError& e) {
+      std::string message = e.what();
+      EXPECT_EQ(message.rfind(c.path, 0), 0u) << "names the path: " << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(readCourseSourceFile(good), "base rough 16\n");
+}
 
 // Near misses of the refusals above, which must build: a strip two pixels
 // across, the nubs at the tips of small ellipses, a pin a few yards down

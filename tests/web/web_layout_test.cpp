@@ -23,13 +23,18 @@ TEST(WebLayout, TheDesktopsRuleInWholeDevicePixels) {
       {"a hi-res room on a 2x screen", 960, 1000, 200, 0, 2, 4, 480, 500},
       {"a zoomed-out page counts as 1", 480, 640, 50, 0, 2, 2, 240, 320},
       {"a forced scale", 480, 640, 100, 3, 3, 3, 160, 213},
+      // A scale that would leave less than 128 game pixels a side (and the
+      // canvas cut off by the room) is lowered to the largest that fits.
+      {"?scale=8 in 480 x 640", 480, 640, 100, 8, 3, 3, 160, 213},
+      {"?scale=8 on a phone", 390, 632, 300, 8, 3, 9, 130, 210},
+      {"?scale=8 in a short, wide room", 1200, 300, 100, 8, 2, 2, 600, 150},
       {"never below 128", 100, 90, 100, 0, 1, 1, 128, 128},
       {"nothing measured yet", 0, 0, 0, 0, 1, 1, 128, 128},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.what);
     WebLayout layout;
-    layout.start(c.roomWidth, c.ratio, c.forcedScale);
+    layout.start(c.roomWidth, c.ratio, c.forcedScale, c.roomHeight);
     EXPECT_EQ(layout.scale(), c.scale);
     EXPECT_EQ(layout.step(), c.step);
     EXPECT_EQ(layout.gameWidth(c.roomWidth), c.gameWidth);

@@ -762,8 +762,177 @@ async function bench() {
   }
 }
 
+// ---- nothing lost: what the page keeps when it is left, hidden, doubled or without storage
+const notice = page => page.evaluate(() => tolvaneKeep.notice);
+
+// New game and one drive from the first tee, to the ball at rest.
+async function driveFromTheTee(page) {
+  await shotUntil(page, menuShown);
+  await press(page, 'Enter');
+  await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 30);
+  await sleep(1000);
+  await press(page, 'Enter');
+  await sleep(500);
+  await press(page, 'Enter');
+  check('one stroke', await until('stroke', async () => (await info(page, Info.Strokes)) === 1, 20) !== null);
+  return await until('rest', async () => (await info(page, Info.State)) === State.Aiming, 60) !== null;
+}
+
+async function holeKeptAcrossReload() {
+  console.log('# a hole left by a reload and by a hidden page: Resume goes on from the lie');
+  const browser = await launch();
+  const page = await open(browser);
+  check('the drive came to rest', await driveFromTheTee(page));
+  check('the lie went into the storage',
+        await until('kept', () => page.evaluate(() => tolvanePage.saves > 0), 10) !== null);
+  await page.reload({ waitUntil: 'load' });
+  await shotUntil(page, menuShown);
+  await press(page, 'ArrowDown');
+  await press(page, 'Enter');
+  check('after a reload "Resume game" goes on from the lie with its stroke',
+        await until('resumed', async () => (await info(page, Info.State)) === State.Aiming && (await info(page, Info.Strokes)) === 1, 30) !== null,
+        `state ${await info(page, Info.State)}, strokes ${await info(page, Info.Strokes)}`);
+  // A second drive, then the page hidden (another tab in front) and dropped
+  // as a phone drops a background tab: the hide alone kept the lie.
+  await press(page, 'Enter');
+  await sleep(500);
+  await press(page, 'Enter');
+  await until('stroke 2', async () => (await info(page, Info.Strokes)) === 2, 20);
+  await until('rest', async () => (await info(page, Info.State)) === State.Aiming, 60);
+  const savesBefore = await page.evaluate(() => tolvanePage.saves);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  check('the page is hidden', await until('hidden', () => page.evaluate(() => document.hidden), 10) !== null);
+  check('the hide wrote the hole through',
+        await until('kept', () => page.evaluate(n => tolvanePage.saves > n, savesBefore), 10) !== null);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Page.crash').catch(() => {});
+  await other.goto(origin + '/', { waitUntil: 'load' });
+  await shotUntil(other, menuShown);
+  await press(other, 'ArrowDown');
+  await press(other, 'Enter');
+  check('a new page resumes the hidden hole with its two strokes',
+        await until('resumed', async () => (await info(other, Info.State)) === State.Aiming && (await info(other, Info.Strokes)) === 2, 30) !== null,
+        `strokes ${await info(other, Info.Strokes)}`);
+  await browser.close();
+}
+
+async function hiddenPageHolds() {
+  console.log('# the meter runs, the page is hidden for 4 s: it holds');
+  const browser = await launch();
+  const page = await open(browser);
+  await shotUntil(page, menuShown);
+  await press(page, 'Enter');
+  await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 30);
+  await sleep(1000);
+  await press(page, 'Enter');
+  check('the meter runs', await until('meter', async () => (await info(page, Info.State)) === State.SwingPower, 10) !== null);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  check('the page is hidden', await until('hidden', () => page.evaluate(() => document.hidden), 10) !== null);
+  await sleep(4000);
+  check('hidden, the meter held: no slice, no stroke',
+        (await info(page, Info.State)) === State.SwingPower && (await info(page, Info.Strokes)) === 0, `state ${await info(page, Info.State)}`);
+  await page.bringToFront();
+  await until('shown', () => page.evaluate(() => !document.hidden), 10);
+  await sleep(300);
+  check('shown again, the meter goes on rather than jumping to full', (await info(page, Info.State)) === State.SwingPower);
+  await press(page, 'Enter');
+  check('and the key stops it: one stroke', await until('stroke', async () => (await info(page, Info.Strokes)) === 1, 20) !== null);
+  await browser.close();
+}
+
+async function twoTabs() {
+  console.log('# two tabs on one save');
+  const browser = await launch();
+  const first = await open(browser);
+  await shotUntil(first, menuShown);
+  const second = await browser.newPage();
+  await second.setViewport({ width: 480, height: 640 });
+  await second.goto(origin + '/', { waitUntil: 'load' });
+  check('the second tab says so', await until('notice', async () => (await notice(second)) === 'Tolvane is open in another tab', 15) !== null,
+        await notice(second));
+  check('the first says nothing', (await notice(first)) === '');
+  await shotUntil(second, menuShown);
+  await second.mouse.click(240, 368);  // "Sound on"
+  await until('sound off', async () => (await info(second, Info.SoundOff)) === 1);
+  await sleep(1500);
+  check('the second tab plays but writes nothing', (await second.evaluate(() => tolvanePage.saves)) === 0);
+  await first.bringToFront();
+  await first.mouse.click(240, 368);
+  check('the first tab writes', await until('saved', () => first.evaluate(() => tolvanePage.saves > 0), 10) !== null);
+  await browser.close();
+}
+
+async function failingStorage() {
+  console.log('# storage that fails: none, one that never answers, a full one');
+  const cases = [
+    { what: 'no IndexedDB', hook: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+      says: 'Progress will not be kept: this browser gives the page no storage' },
+    { what: 'an open() that never answers', hook: () => { IDBFactory.prototype.open = function () { return {}; }; },
+      says: "Progress will not be kept: the browser's storage did not answer" },
+    // A full store: once the game has read its save, every write is refused
+    // as the browser refuses one past its quota.
+    { what: 'a full store', full: () => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('the store is full', 'QuotaExceededError'); };
+      }, says: "The game could not be saved: the browser's storage refused it (the store is full)" },
+  ];
+  for (const c of cases) {
+    const browser = await launch();
+    const page = (await browser.pages())[0];
+    await page.setViewport({ width: 480, height: 640 });
+    page.on('pageerror', e => problems.push(`exception: ${e.message}`));
+    if (c.hook) await page.evaluateOnNewDocument(c.hook);
+    await page.goto(origin + '/', { waitUntil: 'load' });
+    check(`${c.what}: the menu comes up`, menuShown(await shotUntil(page, menuShown, 30)));
+    if (c.full) {
+      await page.evaluate(c.full);
+      await page.mouse.click(240, 368);  // a save, and a second behind it
+      check(`${c.what}: a tap on "Sound on"`, await until('sound off', async () => (await info(page, Info.SoundOff)) === 1) !== null);
+      await sleep(200);
+      await page.mouse.click(240, 368);
+    }
+    const said = await until('notice', async () => { const n = await notice(page); return n.includes(c.says) ? n : null; }, 20);
+    check(`${c.what}: the page says it once, on the screen`, said !== null && await page.evaluate(() => !document.getElementById('notice').hidden),
+          await notice(page));
+    if (said) console.log(`     "${said}"`);
+    if (c.full) {
+      check(`${c.what}: the save behind it is tried too, not left queued`,
+            await until('second', () => page.evaluate(() => tolvanePage.saveErrors >= 2), 20) !== null);
+    }
+    if (c.full) await press(page, 'ArrowUp');  // from the sound item to "Resume game"
+    await press(page, 'Enter');
+    check(`${c.what}: the game plays`, await until('aiming', async () => (await info(page, Info.State)) === State.Aiming, 30) !== null);
+    await browser.close();
+  }
+}
+
+async function pageLimits() {
+  console.log('# the page refuses what it cannot hold');
+  fs.writeFileSync(path.join(fixtures, 'large.txt'), Buffer.alloc(50 * 1024 * 1024, 0x23));
+  fs.writeFileSync(path.join(fixtures, 'elsewhere.tvr'), 'not fetched');
+  const browser = await launch();
+  const before = problems.length;
+  let page = await open(browser, '?script=/fixtures/large.txt');
+  const large = await until('ended', () => page.evaluate(() => tolvanePage.endedMessage), 20);
+  check('a 50 MB script is refused before it is read', String(large).includes('larger than 4194304 bytes'), String(large));
+  const heap = await page.evaluate(() => HEAPU8.length);
+  check('and the heap did not grow for it', heap < 64 * 1024 * 1024, `${heap} bytes`);
+  // Another site's file, which the browser will not hand over.
+  page = await open(browser, `?replay=${origin.replace('127.0.0.1', 'localhost')}/fixtures/elsewhere.tvr`);
+  const blocked = await until('ended', () => page.evaluate(() => tolvanePage.endedMessage), 20);
+  check('a replay the browser blocks says that its address could not be fetched, and why',
+        String(blocked).includes('could not be fetched: the browser blocked it'), String(blocked));
+  problems.splice(before);  // the large file's fetch, given up; the browser's own line on the blocked one
+  page = await open(browser, '?scale=8');
+  const menu = await shotUntil(page, menuShown);
+  check('?scale=8 in 480 x 640 is lowered to what fits: the whole menu', menuShown(menu) &&
+        (await info(page, Info.GameWidth)) === 160 && (await info(page, Info.GameHeight)) === 213, `${await info(page, Info.GameWidth)} x ${await info(page, Info.GameHeight)}`);
+  await browser.close();
+}
+
 const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, mapTouch, loading, served,
-                 firefox, replay, bench };
+                 holeKeptAcrossReload, hiddenPageHolds, twoTabs, failingStorage, pageLimits, firefox, replay, bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
 try {
   for (const name of only) {

@@ -1,7 +1,5 @@
 // course_builder.cpp -- the course builder's command: reads a course source and writes the game's course file.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "course/build_course.h"
 #include "swf/swf_writer.h"
@@ -11,16 +9,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: course_builder SOURCE OUTPUT\n");
     return 2;
   }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::fprintf(stderr, "course_builder: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   try {
-    course_builder::BuiltCourse built =
-        course_builder::buildCourse(course_builder::parseCourseSource(text.str(), argv[1]));
+    course_builder::BuiltCourse built = course_builder::buildCourse(
+        course_builder::parseCourseSource(course_builder::readCourseSourceFile(argv[1]), argv[1]));
     if (!swf::saveFile(argv[2], built.bytes)) {
       std::fprintf(stderr, "course_builder: cannot write %s\n", argv[2]);
       return 1;

@@ -1,9 +1,12 @@
 // course_source.cpp -- reads a course source, one statement a line: what to paint, the height field, the holes.
 #include "course/course_source.h"
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "course/surface_code.h"
+#include "runtime/regular_file.h"
 
 namespace course_builder {
 
@@ -30,18 +33,47 @@ class LineReader {
       used = 0;
     }
     if (used != word.size()) fail(std::string("'") + word + "' is not a number (" + what + ")");
+    if (!std::isfinite(value)) fail(std::string("'") + word + "' is not a finite number (" + what + ")");
+    return value;
+  }
+
+  // A number from least to most, both included.
+  double number(const char* what, double least, double most) {
+    double value = number(what);
+    if (value < least || value > most) {
+      fail(std::string(what) + " " + words_[next_ - 1] + " is outside " + text(least) + " to " + text(most));
+    }
+    return value;
+  }
+
+  // A number above 0, up to most.
+  double size(const char* what, double most) {
+    double value = number(what);
+    if (value <= 0 || value > most) {
+      fail(std::string(what) + " " + words_[next_ - 1] + " is not above 0 and at most " + text(most));
+    }
     return value;
   }
 
   Point point() {
     Point p;
-    p.x = number("x");
-    p.z = number("z");
+    p.x = number("x", -kCoordinateMargin, kMapYards + kCoordinateMargin);
+    p.z = number("z", -kCoordinateMargin, kMapYards + kCoordinateMargin);
+    return p;
+  }
+
+  // A point on the map itself, as a tee or a pin must be.
+  Point pointOnMap(const char* what) {
+    Point p = point();
+    if (p.x < 0 || p.z < 0 || p.x >= kMapYards || p.z >= kMapYards) {
+      fail(std::string(what) + " (" + text(p.x) + ", " + text(p.z) + ") is off the map");
+    }
     return p;
   }
 
   std::vector<Point> points(size_t least) {
     if (left() % 2 != 0) fail("points come in x z pairs");
+    if (left() / 2 > kMostPoints) fail("more than " + std::to_string(kMostPoints) + " points");
     std::vector<Point> result;
     while (!done()) result.push_back(point());
     if (result.size() < least) fail("needs at least " + std::to_string(least) + " points");
@@ -53,6 +85,12 @@ class LineReader {
   }
 
   [[noreturn]] void fail(const std::string& message) const { throw SourceError(source_.where(line_) + message); }
+
+  static std::string text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+  }
 
  private:
   const CourseSource& source_;
@@ -68,15 +106,13 @@ PaintedShape readShape(LineReader& in, int kind, const std::string& form, int li
   if (form == "ellipse" || form == "rect") {
     shape.form = form == "ellipse" ? PaintedShape::kEllipse : PaintedShape::kRect;
     shape.centre = in.point();
-    shape.rx = in.number("size across");
-    shape.rz = in.number("size along");
-    if (!in.done()) shape.angle = in.number("turn");
+    shape.rx = in.size("size across", kLargestSize);
+    shape.rz = in.size("size along", kLargestSize);
+    if (!in.done()) shape.angle = in.number("turn", -kLargestTurn, kLargestTurn);
     in.end();
-    if (shape.rx <= 0 || shape.rz <= 0) in.fail("sizes must be positive");
   } else if (form == "band" || form == "quadband") {
     shape.form = form == "band" ? PaintedShape::kBand : PaintedShape::kQuadBand;
-    shape.width = in.number("width");
-    if (shape.width <= 0) in.fail("the width must be positive");
+    shape.width = in.size("width", kLargestSize);
     shape.points = in.points(2);
     if (shape.form == PaintedShape::kQuadBand && shape.points.size() % 2 != 1) {
       in.fail("a quadratic band is a start point then control and end pairs");
@@ -107,12 +143,15 @@ CourseSource parseCourseSource(const std::string& text, const std::string& name)
     for (std::string w; wordStream >> w;) words.push_back(w);
     if (words.empty()) continue;
     LineReader in(source, line, words);
+    if (source.shapes.size() + source.heights.size() + source.holes.size() >= kMostStatements) {
+      in.fail("more than " + std::to_string(kMostStatements) + " shapes, heights and holes");
+    }
     const std::string& verb = words[0];
     if (verb == "base") {
       if (source.baseLine != 0) in.fail("the base is given twice");
       if (words.size() < 2 || !(source.baseKind = kindByName(words[1]))) in.fail("base needs a surface kind");
       LineReader rest(source, line, std::vector<std::string>(words.begin() + 1, words.end()));
-      source.baseHeight = rest.number("height");
+      source.baseHeight = rest.number("height", 0, kHighestHeight);
       rest.end();
       source.baseLine = line;
     } else if (verb == "heightstep") {
@@ -147,18 +186,19 @@ CourseSource parseCourseSource(const std::string& text, const std::string& name)
         f.b = fin.point();
       }
       if (f.form != HeightFeature::kSlope) {
-        f.radius = fin.number("radius");
-        if (f.radius <= 0) fin.fail("the radius must be positive");
+        f.radius = fin.size("radius", kLargestSize);
       }
-      f.rise = fin.number("rise");
+      f.rise = fin.number("rise", -kHighestHeight, kHighestHeight);
       fin.end();
       source.heights.push_back(f);
     } else if (verb == "hole") {
       HoleMark hole;
       hole.line = line;
-      hole.number = static_cast<int>(in.number("hole number"));
-      hole.tee = in.point();
-      hole.pin = in.point();
+      double number = in.number("hole number", 1, kHoleNumbers);
+      if (number != std::floor(number)) in.fail("the hole number is a whole 1-18");
+      hole.number = static_cast<int>(number);
+      hole.tee = in.pointOnMap("the tee");
+      hole.pin = in.pointOnMap("the pin");
       in.end();
       source.holes.push_back(hole);
     } else if (int kind = kindByName(verb)) {
@@ -171,6 +211,22 @@ CourseSource parseCourseSource(const std::string& text, const std::string& name)
   }
   if (source.baseLine == 0) throw SourceError(name + ": no base surface (base KIND HEIGHT)");
   return source;
+}
+
+std::string readCourseSourceFile(const std::string& path) {
+  std::string why;
+  std::FILE* in = openRegularFile(path, &why);
+  if (!in) throw SourceError(why.empty() ? path + ": cannot be read" : why);
+  std::string text;
+  char block[4096];
+  for (size_t n; text.size() <= kMaxSourceBytes && (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+  bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) throw SourceError(path + ": cannot be read");
+  if (text.size() > kMaxSourceBytes) {
+    throw SourceError(path + ": longer than a course source may be (" + std::to_string(kMaxSourceBytes) + " bytes)");
+  }
+  return text;
 }
 
 }  // namespace course_builder

@@ -1,6 +1,7 @@
 // course_source.h -- the readable description of a course map: surfaces painted in order, a height field, and the holes' tees and pins.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,8 +75,28 @@ struct CourseSource {
   std::string where(int line) const;
 };
 
+// Course makers build sources they are sent: every number is finite and in
+// its range, and a source is a regular file of at most this many bytes
+// (a hundred times the largest course's).
+constexpr size_t kMaxSourceBytes = 256 * 1024;
+// Coordinates may run this far off the 512-yard map, and no farther.
+constexpr double kMapYards = 512;
+constexpr double kCoordinateMargin = 256;
+// Sizes, widths and radii, in yards; heights and rises, in game units.
+constexpr double kLargestSize = 1024;
+constexpr double kHighestHeight = 31.9;
+constexpr double kLargestTurn = 3600;  // degrees
+constexpr size_t kMostPoints = 1024;   // of one shape
+constexpr size_t kMostStatements = 4096;
+constexpr int kHoleNumbers = 18;
+
 // Reads the text of a source; throws SourceError naming the line of
-// anything it cannot read.
+// anything it cannot read or that lies outside its range.
 CourseSource parseCourseSource(const std::string& text, const std::string& name);
+
+// The text of the source file at path: a regular file (never a FIFO, a
+// device or a folder; the open never blocks) of at most kMaxSourceBytes.
+// Throws SourceError naming the path otherwise.
+std::string readCourseSourceFile(const std::string& path);
 
 }  // namespace course_builder

@@ -66,7 +66,9 @@ double contourHeight(const CourseSource& source, double x, double z) {
 }
 
 int quantise(double units, int step) {
-  double bytes = units * 8;
+  // Held to the height bytes before the cast: a sum of many features may
+  // lie far outside them, and a double beyond int is no int at all.
+  double bytes = std::clamp(units * 8, 0.0, static_cast<double>(kHighestHeightByte));
   int q = static_cast<int>(std::lround(bytes / step)) * step;
   // The highest whole step that fits, and at least one step above zero.
   int top = (kHighestHeightByte / step) * step;

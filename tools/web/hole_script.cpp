@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bot/round_bot.h"
+#include "game/saved_game.h"
 #include "shell/headless_runner.h"
 #include "shell/headless_script.h"
 
@@ -31,7 +32,7 @@ std::string freshFolder(const std::string& name) {
 }
 
 std::vector<uint8_t> savedGame(const std::string& folder) {
-  std::ifstream in(folder + "tolvane", std::ios::binary);
+  std::ifstream in(folder + saved_game::kFileName, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<uint8_t> expected = savedGame(botFolder);
-  if (expected.size() != 6 || expected[0] != 1 || expected[1] != 0) {
+  if (expected.size() != static_cast<size_t>(saved_game::kBytes) || expected[saved_game::kHoleWord] != 1 ||
+      expected[saved_game::kHoleWord + 1] != 0) {
     std::fprintf(stderr, "hole_script: the bot's game did not save hole 2 as the next\n");
     return 1;
   }
