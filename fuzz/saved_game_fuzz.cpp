@@ -9,29 +9,6 @@
 #include "game/saved_game.h"
 #include "runtime/device.h"
 
-namespace {
-
-// The sprites link parent and child both ways: take the trees apart so that
-// dropping the game frees them.
-void dismantle(Vsprite* s) {
-  if (!s) return;
-  for (Vsprite* c = s->firstChild.get(); c; c = c->nextSibling.get()) dismantle(c);
-  s->removeAllChildren();
-}
-
-void dismantleGame(Golf& g) {
-  Vsprite* parts[] = {g.aimHelp.get(),   g.mapHelp.get(),  g.clubList.get(),   g.gameMenu.get(),
-                      g.scorecard.get(), g.hudPanel.get(), g.powerMeter.get(), g.aboutPanel.get(),
-                      g.mapView.get(),   g.courseView.get(), g.course.get()};
-  for (Vsprite* p : parts) {
-    if (p) p->removeFromParent();
-  }
-  for (Vsprite* p : parts) dismantle(p);
-  dismantle(&g);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool dataInPlace = [] {
     // Set-up reads the wind arrow and a font beside the saved game.
@@ -61,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (game->holeIndex < 0 || game->holeIndex >= Golf::kHoleCount) std::abort();
   holePar(game->holeIndex);
   holeGroupName(game->holeIndex);
-  dismantleGame(*game);
+  // The sprites link parent and child both ways: the game's own teardown
+  // takes every tree it keeps apart, so that dropping the game frees them.
+  game->releaseScene();
   return 0;
 }
