@@ -1,8 +1,8 @@
 // headless_device.cpp -- the virtual clock and the recorded services of a headless run.
-#include "shell/headless_device.h"
+#include "headless/headless_device.h"
 
-#include "shell/jpeg_decoder.h"
-#include "shell/safe_file.h"
+#include "headless/jpeg_decoder.h"
+#include "session/safe_file.h"
 
 void HeadlessDevice::sleep(int32_t ms) {
   if (ms <= 0) return;

@@ -1,12 +1,12 @@
 // headless_runner.cpp -- the headless run: virtual clock advances, scripted input, screenshots and the trace.
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "shell/key_mapping.h"
-#include "shell/png_writer.h"
-#include "shell/shell_options.h"
+#include "headless/png_writer.h"
+#include "session/shell_options.h"
+#include "session/typed_text.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ void HeadlessRunner::type(const std::string& text) {
       continue;
     }
     int codes[4];
-    int count = textCodes(one, 0, 0, codes, 4);
+    int count = textCodes(one, false, 0, codes, 4);
     for (int k = 0; k < count; k++) {
       press(codes[k]);
       release(codes[k]);

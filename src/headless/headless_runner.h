@@ -10,11 +10,11 @@
 
 #include "game/golf.h"
 #include "runtime/object.h"
-#include "shell/headless_device.h"
-#include "shell/headless_script.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
-#include "shell/session.h"
+#include "headless/headless_device.h"
+#include "session/headless_script.h"
+#include "session/replay_player.h"
+#include "session/replay_recorder.h"
+#include "session/session.h"
 
 // The session (size, device kind, folders, recorder or player) and what the
 // headless run adds. With a player the size and device kind are the

@@ -1,5 +1,5 @@
 // jpeg_decoder.cpp -- libjpeg decoding with an error manager that returns instead of exiting.
-#include "shell/jpeg_decoder.h"
+#include "headless/jpeg_decoder.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // png_writer.cpp -- libpng's simplified writer fed with the framebuffer's RGB bytes.
-#include "shell/png_writer.h"
+#include "headless/png_writer.h"
 
 #include <png.h>
 
 #include <cstring>
 #include <vector>
 
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 bool writePng(const std::string& path, const int32_t* pixels, int32_t width, int32_t height) {
   if (!pixels || width <= 0 || height <= 0) return false;

@@ -1,10 +1,10 @@
 // gamepad_input.cpp -- controller hot-plugging, the union of all pads' held codes, and the stick's repeats.
-#include "shell/gamepad_input.h"
+#include "sdl/gamepad_input.h"
 
 #include <algorithm>
 
 #include "engine/viewport.h"
-#include "shell/gamepad_mapping.h"
+#include "sdl/gamepad_mapping.h"
 
 namespace {
 

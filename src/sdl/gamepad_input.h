@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/stick_repeat.h"
+#include "sdl/stick_repeat.h"
 
 class Viewport;
 

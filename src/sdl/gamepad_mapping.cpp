@@ -1,5 +1,5 @@
 // gamepad_mapping.cpp -- the controller button table and the stick's dead zone.
-#include "shell/gamepad_mapping.h"
+#include "sdl/gamepad_mapping.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // instance_lock.cpp -- an flock on a file of the user's own: the runtime folder, or the save folder made for it.
-#include "shell/instance_lock.h"
+#include "sdl/instance_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 namespace {
 

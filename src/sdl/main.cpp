@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/folders.h"
-#include "shell/headless_runner.h"
-#include "shell/safe_file.h"
-#include "shell/sdl_shell.h"
-#include "shell/shell_options.h"
+#include "session/folders.h"
+#include "headless/headless_runner.h"
+#include "session/safe_file.h"
+#include "sdl/sdl_shell.h"
+#include "session/shell_options.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,5 +1,5 @@
 // present_buffer.cpp -- copying and merging repaint rectangles for the window thread.
-#include "shell/present_buffer.h"
+#include "sdl/present_buffer.h"
 
 #include <algorithm>
 #include <cstring>

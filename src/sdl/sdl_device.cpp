@@ -1,8 +1,8 @@
 // sdl_device.cpp -- repaint hand-over, sound cues and the other services of the windowed game.
-#include "shell/sdl_device.h"
+#include "sdl/sdl_device.h"
 
-#include "shell/jpeg_decoder.h"
-#include "shell/safe_file.h"
+#include "headless/jpeg_decoder.h"
+#include "session/safe_file.h"
 
 void SdlDevice::requestRepaint(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!frameSource_) return;

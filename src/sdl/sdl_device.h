@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/device.h"
-#include "shell/frame_source.h"
-#include "shell/present_buffer.h"
-#include "shell/sound_player.h"
+#include "session/frame_source.h"
+#include "sdl/present_buffer.h"
+#include "sdl/sound_player.h"
 
 class SdlDevice : public Device {
  public:

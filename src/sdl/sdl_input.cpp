@@ -1,8 +1,9 @@
 // sdl_input.cpp -- SDL key, text and mouse events delivered to the game viewport.
-#include "shell/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 #include "engine/viewport.h"
-#include "shell/key_mapping.h"
+#include "sdl/key_mapping.h"
+#include "session/typed_text.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool InputRouter::deliver(const SDL_Event& event, Viewport& game, const WindowLa
     }
     case SDL_TEXTINPUT: {
       int codes[kMaxTypedCodes];
-      int n = textCodes(event.text.text, static_cast<uint16_t>(SDL_GetModState()), keyDigit_, codes, kMaxTypedCodes);
+      int n = textCodes(event.text.text, (SDL_GetModState() & KMOD_CTRL) != 0, keyDigit_, codes, kMaxTypedCodes);
       keyDigit_ = 0;
       for (int i = 0; i < n; i++) {
         game.keyPressed(codes[i]);

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "shell/window_layout.h"
+#include "session/window_layout.h"
 
 class Viewport;
 

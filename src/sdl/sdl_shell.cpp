@@ -1,5 +1,5 @@
 // sdl_shell.cpp -- start-up order, the event loop and the orderly end of the windowed game.
-#include "shell/sdl_shell.h"
+#include "sdl/sdl_shell.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "engine/vdisplay.h"
-#include "shell/folders.h"
-#include "shell/game_frame.h"
-#include "shell/sdl_input.h"
-#include "shell/window_icon.h"
+#include "session/folders.h"
+#include "session/game_frame.h"
+#include "sdl/sdl_input.h"
+#include "sdl/window_icon.h"
 
 SdlShell::~SdlShell() {
   finish();

@@ -8,13 +8,13 @@
 
 #include "game/golf.h"
 #include "runtime/object.h"
-#include "shell/gamepad_input.h"
-#include "shell/instance_lock.h"
-#include "shell/session.h"
-#include "shell/sdl_input.h"
-#include "shell/sdl_device.h"
-#include "shell/sdl_window.h"
-#include "shell/shell_options.h"
+#include "sdl/gamepad_input.h"
+#include "sdl/instance_lock.h"
+#include "session/session.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_device.h"
+#include "sdl/sdl_window.h"
+#include "session/shell_options.h"
 
 class SdlShell {
  public:

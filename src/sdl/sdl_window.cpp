@@ -1,5 +1,5 @@
 // sdl_window.cpp -- window creation, and the window surface (or on hi-DPI screens the texture) the frames are shown through.
-#include "shell/sdl_window.h"
+#include "sdl/sdl_window.h"
 
 #include <SDL_syswm.h>
 

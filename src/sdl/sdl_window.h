@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/present_buffer.h"
-#include "shell/shell_options.h"
-#include "shell/window_layout.h"
+#include "sdl/present_buffer.h"
+#include "session/shell_options.h"
+#include "session/window_layout.h"
 
 class SdlWindow {
  public:

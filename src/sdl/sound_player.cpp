@@ -1,5 +1,5 @@
 // sound_player.cpp -- WAV loading, conversion and mixing in the SDL audio callback.
-#include "shell/sound_player.h"
+#include "sdl/sound_player.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 // stick_repeat.cpp -- the stick's press, repeat and release timing.
-#include "shell/stick_repeat.h"
+#include "sdl/stick_repeat.h"
 
 StickRepeat::Change StickRepeat::move(int direction, int64_t nowMs) {
   Change change;

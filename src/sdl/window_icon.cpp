@@ -1,5 +1,5 @@
 // window_icon.cpp -- reading the icon PNG and handing it to SDL.
-#include "shell/window_icon.h"
+#include "sdl/window_icon.h"
 
 #include <SDL.h>
 #include <png.h>

@@ -1,5 +1,5 @@
 // folders.cpp -- the program folder and the per-user save folder.
-#include "shell/folders.h"
+#include "session/folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 std::string folderOfPath(const std::string& path) {
   size_t slash = path.find_last_of('/');

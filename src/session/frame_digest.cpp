@@ -1,5 +1,5 @@
 // frame_digest.cpp -- the framebuffer's FNV-1a digest, written out in hexadecimal.
-#include "shell/frame_digest.h"
+#include "session/frame_digest.h"
 
 #include <cstdio>
 

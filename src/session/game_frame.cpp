@@ -1,5 +1,5 @@
 // game_frame.cpp -- the frame source that shows a device the game's own framebuffer.
-#include "shell/game_frame.h"
+#include "session/game_frame.h"
 
 FrameSource gameFrameSource(Golf& game) {
   Golf* g = &game;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/golf.h"
-#include "shell/frame_source.h"
+#include "session/frame_source.h"
 
 // The game's framebuffer at the game's size; no pixels while the buffer does
 // not match the size (before the first frame, or between a resize and the

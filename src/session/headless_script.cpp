@@ -1,11 +1,11 @@
 // headless_script.cpp -- parsing the headless input script, one event a line.
-#include "shell/headless_script.h"
+#include "session/headless_script.h"
 
 #include <charconv>
 #include <sstream>
 
 #include "runtime/keys.h"
-#include "shell/shell_options.h"
+#include "session/shell_options.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // recording_input.cpp -- the live answers to the game thread's questions, each written to the replay file.
-#include "shell/recording_input.h"
+#include "session/recording_input.h"
 
 #include "engine/viewport.h"
 #include "runtime/device.h"

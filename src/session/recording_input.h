@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/input_source.h"
-#include "shell/replay_recorder.h"
+#include "session/replay_recorder.h"
 
 // Each of the game thread's questions gets the live answer, and the
 // recorder writes it down (a stop once, at the first "not running").

@@ -1,11 +1,11 @@
 // replay_file.cpp -- the replay file's chunks, start record and takes: writing them, and reading them back with every check.
-#include "shell/replay_file.h"
+#include "session/replay_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "shell/shell_options.h"
+#include "session/shell_options.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // replay_input.cpp -- each of the game thread's questions answered by the recording's next take.
-#include "shell/replay_input.h"
+#include "session/replay_input.h"
 
 #include "engine/viewport.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/input_source.h"
-#include "shell/replay_player.h"
+#include "session/replay_player.h"
 
 // Every question of the game thread is answered by the recording's next
 // take (ReplayPlayer keeps the order and stops the game when it is over or

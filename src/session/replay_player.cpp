@@ -1,12 +1,12 @@
 // replay_player.cpp -- the recording's takes handed back one by one, the recorded stop, and the replay's own save folder.
-#include "shell/replay_player.h"
+#include "session/replay_player.h"
 
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 ReplayPlayer::ReplayPlayer(ReplayData data) : data_(std::move(data)) { readNext(); }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/viewport.h"
-#include "shell/replay_file.h"
+#include "session/replay_file.h"
 
 // Used by the game thread only (and, before it starts, by start-up). Each
 // take the game asks for must be the recording's next one, of the same kind;

@@ -1,8 +1,8 @@
 // replay_recorder.cpp -- the recording of a session: takes encoded into chunks and written as the game takes them.
-#include "shell/replay_recorder.h"
+#include "session/replay_recorder.h"
 
 #include "runtime/regular_file.h"
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 namespace {
 

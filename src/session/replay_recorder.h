@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/replay_file.h"
+#include "session/replay_file.h"
 
 // The start record of a session about to begin: its size and device kind,
 // this program's version, and the saved game as it lies in saveFolder now.

@@ -1,5 +1,5 @@
 // safe_file.cpp -- exclusive temporaries, renames, fsyncs and no-follow opens behind the files the game writes.
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
 // session.cpp -- the start-up shared by the window, the headless runner and the browser.
-#include "shell/session.h"
+#include "session/session.h"
 
 #include "engine/vdisplay.h"
-#include "shell/folders.h"
-#include "shell/recording_input.h"
-#include "shell/replay_input.h"
-#include "shell/shell_options.h"
+#include "session/folders.h"
+#include "session/recording_input.h"
+#include "session/replay_input.h"
+#include "session/shell_options.h"
 
 SessionFiles::SessionFiles(const ShellOptions& options)
     : replayPath_(options.replayPath), recordPath_(options.recordPath) {

@@ -10,9 +10,9 @@
 #include "game/golf.h"
 #include "runtime/device.h"
 #include "runtime/object.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
-#include "shell/session_device.h"
+#include "session/replay_player.h"
+#include "session/replay_recorder.h"
+#include "session/session_device.h"
 
 struct ShellOptions;
 

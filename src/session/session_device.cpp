@@ -1,5 +1,5 @@
 // session_device.cpp -- the clock and sound results of a session, asked of its input source; the rest is the platform's.
-#include "shell/session_device.h"
+#include "session/session_device.h"
 
 SessionDevice::SessionDevice(Device& platform, InputSource& input, bool replaying)
     : platform_(platform), input_(input), replaying_(replaying) {

@@ -1,5 +1,5 @@
 // shell_options.cpp -- parsing and checking the shell's command line.
-#include "shell/shell_options.h"
+#include "session/shell_options.h"
 
 #include <charconv>
 

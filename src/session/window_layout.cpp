@@ -1,9 +1,9 @@
 // window_layout.cpp -- the game size and the mouse mapping for a window size, a drawable size and a pixel scale.
-#include "shell/window_layout.h"
+#include "session/window_layout.h"
 
 #include <algorithm>
 
-#include "shell/shell_options.h"
+#include "session/shell_options.h"
 
 int gameSide(int drawablePixels, int scale) { return std::max(drawablePixels / std::max(scale, 1), kMinGameSide); }
 

@@ -1,5 +1,5 @@
 // headless_device_test.cpp -- the virtual clock and recorded services of a headless run.
-#include "shell/headless_device.h"
+#include "headless/headless_device.h"
 
 #include <gtest/gtest.h>
 

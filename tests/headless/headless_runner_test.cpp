@@ -1,5 +1,5 @@
 // headless_runner_test.cpp -- the real game run headless: virtual time, scripted and injected input, screenshots, the trace.
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "game/game_fixture.h"
-#include "png_read.h"
+#include "support/png_read.h"
 #include "runtime/keys.h"
 #include "support/scratch_folder.h"
 

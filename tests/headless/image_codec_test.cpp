@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "png_read.h"
-#include "shell/jpeg_decoder.h"
-#include "shell/png_writer.h"
+#include "support/png_read.h"
+#include "headless/jpeg_decoder.h"
+#include "headless/png_writer.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/vmenu.h"
 #include "engine/vtext.h"
 #include "runtime/device.h"
-#include "shell/png_writer.h"
+#include "headless/png_writer.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "game/course_groups.h"
 #include "game/round_history.h"
-#include "png_read.h"
-#include "program_run.h"
-#include "shell/sound_player.h"
+#include "support/png_read.h"
+#include "support/program_run.h"
+#include "sdl/sound_player.h"
 #include "support/scratch_folder.h"
 
 namespace {

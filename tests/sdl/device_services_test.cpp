@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/folders.h"
-#include "shell/instance_lock.h"
-#include "shell/sound_player.h"
+#include "session/folders.h"
+#include "sdl/instance_lock.h"
+#include "sdl/sound_player.h"
 #include "support/scratch_folder.h"
 
 namespace {

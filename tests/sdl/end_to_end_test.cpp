@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "png_read.h"
-#include "program_run.h"
+#include "support/png_read.h"
+#include "support/program_run.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/viewport.h"
 #include "runtime/keys.h"
 #include "runtime/object.h"
-#include "shell/gamepad_input.h"
-#include "shell/gamepad_mapping.h"
-#include "shell/stick_repeat.h"
+#include "sdl/gamepad_input.h"
+#include "sdl/gamepad_mapping.h"
+#include "sdl/stick_repeat.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // key_mapping_test.cpp -- the desktop keyboard's translation into game key codes.
-#include "shell/key_mapping.h"
+#include "sdl/key_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -38,45 +38,6 @@ TEST(KeyMapping, OnlyCtrlQAndCtrlAAreSwallowed) {
   EXPECT_FALSE(isSwallowedChord(SDLK_q, 0));
   EXPECT_FALSE(isSwallowedChord(SDLK_w, KMOD_LCTRL));
   EXPECT_FALSE(isSwallowedChord(SDLK_RETURN, KMOD_LCTRL));
-}
-
-struct TextCase {
-  const char* text;
-  uint16_t mod;
-  int keyDigit;
-  std::vector<int> codes;
-};
-
-TEST(KeyMapping, TypedTextGivesSignedCharacterCodes) {
-  const TextCase cases[] = {
-      {"N", 0, 0, {78}},
-      {"n", 0, 0, {110}},
-      {" ", 0, 0, {32}},
-      {"*#", 0, 0, {42, 35}},
-      {"7", 0, '7', {}},       // its key-down already pressed it
-      {"7", 0, 0, {'7'}},      // a digit no key event delivered (Shift+& on some keyboards)
-      {"77", 0, '7', {'7'}},   // only the one character that key typed is dropped
-      {"3", 0, '7', {'3'}},
-      {"a1b", 0, 0, {97, '1', 98}},
-      {"\r", 0, 0, {}},
-      {"\x1b", 0, 0, {}},
-      {"\xc3\xa9", 0, 0, {-23}},      // U+00E9: code 0xE9, negative as a signed byte
-      {"\xe2\x82\xac", 0, 0, {-84}},  // U+20AC: low 8 bits 0xAC
-      {"\xc3", 0, 0, {-61}},          // a broken sequence is taken byte by byte
-      {"q", KMOD_LCTRL, 0, {}},
-      {"w", KMOD_LCTRL, 0, {119}},
-  };
-  for (const TextCase& c : cases) {
-    int codes[8] = {};
-    int n = textCodes(c.text, c.mod, c.keyDigit, codes, 8);
-    EXPECT_EQ(std::vector<int>(codes, codes + n), c.codes) << "text '" << c.text << "' after key digit " << c.keyDigit;
-  }
-}
-
-TEST(KeyMapping, TextStopsAtTheCodeLimit) {
-  int codes[2] = {};
-  EXPECT_EQ(textCodes("abcdef", 0, 0, codes, 2), 2);
-  EXPECT_EQ(codes[1], 'b');
 }
 
 TEST(KeyMapping, FullscreenChords) {

@@ -1,5 +1,5 @@
 // present_buffer_test.cpp -- the hand-over of repainted rectangles from the game thread to the window thread.
-#include "shell/present_buffer.h"
+#include "sdl/present_buffer.h"
 
 #include <gtest/gtest.h>
 

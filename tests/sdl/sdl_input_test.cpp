@@ -1,5 +1,5 @@
 // sdl_input_test.cpp -- SDL key, text and mouse events as the game's viewport receives them.
-#include "shell/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 #include <gtest/gtest.h>
 

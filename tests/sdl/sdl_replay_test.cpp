@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "frame_hash.h"
-#include "shell/headless_runner.h"
-#include "shell/sdl_shell.h"
+#include "support/frame_hash.h"
+#include "headless/headless_runner.h"
+#include "sdl/sdl_shell.h"
 
 namespace {
 

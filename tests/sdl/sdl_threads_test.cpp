@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/sdl_shell.h"
+#include "sdl/sdl_shell.h"
 #include "support/scratch_folder.h"
 
 namespace {

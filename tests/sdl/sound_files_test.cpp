@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/sound_player.h"
+#include "sdl/sound_player.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // window_icon_test.cpp -- the window icon is read from the built data folder, and a missing one is refused quietly.
-#include "shell/window_icon.h"
+#include "sdl/window_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "png_read.h"
-#include "program_run.h"
+#include "support/png_read.h"
+#include "support/program_run.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>

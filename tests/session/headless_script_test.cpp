@@ -1,5 +1,5 @@
 // headless_script_test.cpp -- the headless input script's format and its error messages.
-#include "shell/headless_script.h"
+#include "session/headless_script.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "frame_hash.h"
+#include "support/frame_hash.h"
 #include "game/round_history.h"
-#include "shell/headless_runner.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
+#include "headless/headless_runner.h"
+#include "session/replay_file.h"
+#include "session/replay_player.h"
+#include "session/replay_recorder.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // safe_file_test.cpp -- the game's file writing against planted links, FIFOs and folders, and the leftovers of killed saves.
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "runtime/regular_file.h"
-#include "shell/headless_device.h"
+#include "headless/headless_device.h"
 #include "support/file_bytes.h"
 
 namespace {

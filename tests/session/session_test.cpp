@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless_device.h"
-#include "shell/replay_file.h"
-#include "shell/replay_recorder.h"
-#include "shell/session.h"
-#include "shell/shell_options.h"
+#include "headless/headless_device.h"
+#include "session/replay_file.h"
+#include "session/replay_recorder.h"
+#include "session/session.h"
+#include "session/shell_options.h"
 #include "support/scratch_folder.h"
 
 namespace {

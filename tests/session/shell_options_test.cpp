@@ -1,5 +1,5 @@
 // shell_options_test.cpp -- the shell's command line, good and bad.
-#include "shell/shell_options.h"
+#include "session/shell_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // window_layout_test.cpp -- window and drawable sizes into game sizes, and mouse positions into game pixels.
-#include "shell/window_layout.h"
+#include "session/window_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/shell_options.h"
+#include "session/shell_options.h"
 
 namespace {
 

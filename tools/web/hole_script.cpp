@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bot/round_bot.h"
-#include "shell/headless_runner.h"
-#include "shell/headless_script.h"
+#include "headless/headless_runner.h"
+#include "session/headless_script.h"
 
 namespace {
 
