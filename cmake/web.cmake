@@ -19,6 +19,7 @@ target_include_directories(tolvane_game PUBLIC ${TOLVANE_NATIVE_BUILD}/generated
 file(GLOB TOLVANE_WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
 add_executable(tolvane_web ${TOLVANE_WEB_SOURCES})
 target_include_directories(tolvane_web PRIVATE ${TOLVANE_LAYER_ROOTS}/web)
+target_include_directories(tolvane_web BEFORE PRIVATE ${TOLVANE_FORBIDDEN_HEADERS})  # as the session layer
 target_link_libraries(tolvane_web PRIVATE tolvane_session tolvane_game)
 tolvane_warnings(tolvane_web)
 # index.html, index.js, index.wasm and index.data.
