@@ -7,7 +7,7 @@
 #include "course/vswf.h"
 #include "game_bench_fixture.h"
 #include "runtime/device.h"
-#include "shell/headless_device.h"
+#include "headless/headless_device.h"
 #include "swf/many_edges.h"
 #include "swf/swf_writer.h"
 

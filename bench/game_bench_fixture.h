@@ -7,7 +7,7 @@
 
 #include "game/golf.h"
 #include "runtime/device.h"
-#include "shell/headless_device.h"
+#include "headless/headless_device.h"
 
 namespace game_bench {
 

@@ -10,8 +10,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/tolvane.metainfo.xml DESTINATIO
 install(FILES ${CMAKE_BINARY_DIR}/tolvane.6 DESTINATION share/man/man6)
 
 # The data files are whatever TOLVANE_DATA_FILES holds once the whole
-# CMakeLists.txt has been read, wherever their blocks are: so this runs
-# deferred, at the end of the top directory.
+# build has been read (tools/CMakeLists.txt hands the list up): so this
+# runs deferred, at the end of the top directory.
 function(tolvane_install_data)
   install(FILES ${TOLVANE_DATA_FILES} DESTINATION share/tolvane)
   # The game's icon is one of the data files; the desktop finds it in the

@@ -1,4 +1,4 @@
-# web.cmake -- the browser build (configured with emcmake): the game core and the browser's shell, packaged with the data files.
+# web.cmake -- the browser build (configured with emcmake): the game core, the session layer and the browser's shell, packaged with the data files.
 # The data files come from a native build (TOLVANE_NATIVE_BUILD), whose
 # tools make them; this build compiles no tool.
 set(TOLVANE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The native build whose data files the page packages")
@@ -7,28 +7,19 @@ if(NOT EXISTS ${TOLVANE_WEB_DATA_LIST})
   message(FATAL_ERROR "${TOLVANE_WEB_DATA_LIST} is missing: build the native game first (make build)")
 endif()
 
-# The game's made headers and its version, as the native build gives them.
+# The game's made headers, as the native build gives them.
 if(NOT EXISTS ${TOLVANE_NATIVE_BUILD}/generated/game/measured_clubs.h)
   message(FATAL_ERROR "the native build has not made its headers yet: build it first (make build)")
 endif()
 target_include_directories(tolvane_game PUBLIC ${TOLVANE_NATIVE_BUILD}/generated)
-target_compile_definitions(tolvane_game PUBLIC TOLVANE_VERSION="${PROJECT_VERSION}")
-
-# The start-up every backend shares, and the replay files it reads and
-# writes: the shell's files that know nothing of SDL, on the shell's root.
-add_library(tolvane_session STATIC
-  src/shell/session.cpp src/shell/session_device.cpp src/shell/recording_input.cpp src/shell/replay_input.cpp
-  src/shell/replay_file.cpp src/shell/replay_player.cpp src/shell/replay_recorder.cpp
-  src/shell/folders.cpp src/shell/safe_file.cpp src/shell/shell_options.cpp src/shell/headless_script.cpp src/shell/window_layout.cpp src/shell/frame_digest.cpp
-  src/shell/game_frame.cpp)
-target_include_directories(tolvane_session PUBLIC ${TOLVANE_LAYER_ROOTS}/shell)
-target_link_libraries(tolvane_session PRIVATE tolvane_game)
-target_compile_definitions(tolvane_session PUBLIC TOLVANE_VERSION="${PROJECT_VERSION}")
-tolvane_warnings(tolvane_session)
+# The shell's session layer (record and replay, the start-up every backend
+# shares) is built by the top file, as in the native build: the page stands
+# on it alone, with no headless runner and no SDL.
 
 file(GLOB TOLVANE_WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
 add_executable(tolvane_web ${TOLVANE_WEB_SOURCES})
 target_include_directories(tolvane_web PRIVATE ${TOLVANE_LAYER_ROOTS}/web)
+target_include_directories(tolvane_web BEFORE PRIVATE ${TOLVANE_FORBIDDEN_HEADERS})  # as the session layer
 target_link_libraries(tolvane_web PRIVATE tolvane_session tolvane_game)
 tolvane_warnings(tolvane_web)
 # index.html, index.js, index.wasm and index.data.

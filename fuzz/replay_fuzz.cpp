@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
+#include "session/replay_file.h"
+#include "session/replay_player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplayData replay;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "shell/replay_file.h"
+#include "session/replay_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/headless_script.h"
-#include "shell/shell_options.h"
+#include "session/headless_script.h"
+#include "session/shell_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParsedScript parsed = parseScript(std::string(reinterpret_cast<const char*>(data), size));

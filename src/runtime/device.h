@@ -1,6 +1,7 @@
 // device.h -- what the game needs of the machine: clock, sleep, sound, JPEG decoding, repaints, file writing, folders.
 // The shell installs one Device before the game starts; nothing outside
-// src/shell/ knows which kind.
+// the shell's layers (src/session, src/headless, src/sdl, src/web) knows
+// which kind.
 #pragma once
 
 #include <cstdint>

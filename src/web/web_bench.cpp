@@ -9,7 +9,7 @@
 #include "engine/vdisplay.h"
 #include "engine/vilib.h"
 #include "game/golf.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "web/web_device.h"
 #include "web/web_layout.h"
 #include "web/web_page.h"

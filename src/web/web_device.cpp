@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 #include "web/web_page.h"
 
 int32_t WebDevice::currentTimeMillis() {

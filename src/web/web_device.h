@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/device.h"
-#include "shell/frame_source.h"
+#include "session/frame_source.h"
 #include "web/jpeg_table.h"
 
 // One thread: the game loop runs on the browser's, and every sleep hands the

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "shell/shell_options.h"
-#include "shell/window_layout.h"
+#include "session/shell_options.h"
+#include "session/window_layout.h"
 
 void WebLayout::start(int32_t roomCssWidth, int32_t deviceRatioTimes100, int32_t forcedScale, int32_t roomCssHeight) {
   ShellOptions options;

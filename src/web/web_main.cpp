@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/golf.h"
-#include "shell/frame_digest.h"
-#include "shell/game_frame.h"
-#include "shell/session.h"
-#include "shell/shell_options.h"
+#include "session/frame_digest.h"
+#include "session/game_frame.h"
+#include "session/session.h"
+#include "session/shell_options.h"
 #include "web/web_bench.h"
 #include "web/web_device.h"
 #include "web/web_gestures.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless_script.h"
+#include "session/headless_script.h"
 
 class Golf;
 

@@ -17,7 +17,7 @@
 
 #include "engine/vdisplay.h"
 #include "runtime/device.h"
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 #include "support/disk_device.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "game_fixture.h"
 #include "session_steps.h"
-#include "shell/headless_runner.h"
-#include "shell/key_mapping.h"
+#include "headless/headless_runner.h"
+#include "sdl/key_mapping.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game_fixture.h"
 #include "session_keys.h"
 #include "session_steps.h"
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 #include "support/scratch_folder.h"
 
 namespace {

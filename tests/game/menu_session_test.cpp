@@ -10,8 +10,8 @@
 #include "game_fixture.h"
 #include "session_steps.h"
 #include "runtime/keys.h"
-#include "shell/headless_runner.h"
-#include "shell/program_run.h"
+#include "headless/headless_runner.h"
+#include "support/program_run.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game_fixture.h"
 #include "runtime/keys.h"
 #include "session_steps.h"
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/course_tables.h"
 #include "game/round_history.h"
 #include "game_fixture.h"
-#include "shell/png_writer.h"
+#include "headless/png_writer.h"
 #include "support/scratch_folder.h"
 #include "watching_device.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/golf.h"
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 
 namespace session_steps {
 

@@ -15,7 +15,7 @@
 #include "runtime/keys.h"
 #include "session_keys.h"
 #include "session_steps.h"
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 #include "support/allocation_counter.h"
 #include "support/scratch_folder.h"
 

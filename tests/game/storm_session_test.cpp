@@ -7,7 +7,7 @@
 
 #include "game_fixture.h"
 #include "runtime/keys.h"
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/device.h"
-#include "shell/safe_file.h"
+#include "session/safe_file.h"
 
 class DiskDevice : public Device {
  public:

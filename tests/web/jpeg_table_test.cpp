@@ -10,7 +10,7 @@
 #include "engine/vpicture.h"
 #include "runtime/device.h"
 #include "runtime/string.h"
-#include "shell/headless_device.h"
+#include "headless/headless_device.h"
 #include "web/jpeg_recording_device.h"
 #include "web/jpeg_table.h"
 

@@ -23,7 +23,7 @@
 
 #include "bot/round_bot.h"
 #include "game/course_tables.h"
-#include "shell/folders.h"
+#include "session/folders.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless_runner.h"
+#include "headless/headless_runner.h"
 
 // One swing as the bot played it: where the ball lay and the stroke the HUD
 // named (penalties included).

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "course/vpolyterrain.h"
-#include "shell/png_writer.h"
+#include "headless/png_writer.h"
 #include "swf/course_fixture.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include "bot/round_bot.h"
 #include "game/saved_game.h"
-#include "shell/headless_runner.h"
-#include "shell/headless_script.h"
+#include "headless/headless_runner.h"
+#include "session/headless_script.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/headless_device.h"
+#include "headless/headless_device.h"
 #include "web/jpeg_table.h"
 
 class JpegRecordingDevice : public HeadlessDevice {

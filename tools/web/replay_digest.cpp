@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/frame_digest.h"
-#include "shell/headless_runner.h"
-#include "shell/replay_player.h"
+#include "session/frame_digest.h"
+#include "headless/headless_runner.h"
+#include "session/replay_player.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
