@@ -289,6 +289,7 @@ class Golf : public Viewport {
   bool roundCardDue = false;
   // A damaged history that could not be kept aside is never written over.
   bool historyBlocked = false;
+  int32_t roundsEnded = 0;  // rounds played to their last card since start-up
 
   // The shot aids (aiming_aids.cpp): where a full swing lands, the meter's
   // marks and a green's slope, all hidden together by one key; and the

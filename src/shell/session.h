@@ -12,6 +12,7 @@
 #include "runtime/object.h"
 #include "shell/replay_player.h"
 #include "shell/replay_recorder.h"
+#include "shell/round_recorder.h"
 #include "shell/session_device.h"
 
 struct ShellOptions;
@@ -27,6 +28,8 @@ struct SessionPlan {
   // At most one of these; both outlive the session.
   ReplayRecorder* recorder = nullptr;
   ReplayPlayer* player = nullptr;
+  // A live session writes each round it finishes as a replay into the save folder.
+  bool keepRounds = true;
 };
 
 // The files a session's options name, owned for the run: the recording being
@@ -100,6 +103,7 @@ class Session {
  private:
   // Null when live.
   std::unique_ptr<InputSource> input_;
+  std::unique_ptr<RoundRecorder> rounds_;  // live sessions
   std::unique_ptr<SessionDevice> sessionDevice_;
   ReplayPlayer* player_;
   Ref<Golf> game_;

@@ -1,0 +1,81 @@
+// round_replay_session_test.cpp -- a round the bot plays is kept as a replay in the save folder, which plays back to the round's last frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../shell/frame_hash.h"
+#include "bot/round_bot.h"
+#include "game/round_replays.h"
+#include "shell/replay_player.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> roundReplays(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind(kRoundReplayPrefix, 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
+  HeadlessConfig config;
+  config.programFolder = std::string(TOLVANE_DATA_DIR) + "/";
+  config.saveFolder = scratchFolder("round-replay");
+  config.maxMs = 60 * 60 * 1000;
+  const std::string saves = config.saveFolder;
+  std::vector<uint64_t> played;
+  HeadlessRunner runner(std::move(config));
+  RoundBot bot(runner, RoundBot::Options{});
+  std::function<void(HeadlessRunner&)> botFrame = runner.onFrame;
+  runner.onFrame = [&](HeadlessRunner& r) {
+    played.push_back(frameHash(r.game()));
+    botFrame(r);
+  };
+  bot.onRoundEnd = [&](int32_t) { runner.stop(); };
+  ASSERT_EQ(runner.run(), 0) << runner.error();
+  ASSERT_EQ(bot.error(), "");
+  ASSERT_EQ(runner.game().roundsEnded, 1);
+
+  // One file, named after the round the history keeps.
+  char name[kRoundReplayNameBytes];
+  roundReplayName(runner.game().history.rounds[0], name);
+  ASSERT_EQ(roundReplays(saves), std::vector<std::string>{name});
+
+  std::string error;
+  std::unique_ptr<ReplayPlayer> player = openReplay(saves + name, &error);
+  ASSERT_TRUE(player) << error;
+  ReplaySaveFolder replaySaves;
+  ASSERT_TRUE(replaySaves.make(player->start(), &error)) << error;
+  HeadlessConfig again;
+  again.programFolder = std::string(TOLVANE_DATA_DIR) + "/";
+  again.saveFolder = replaySaves.path();
+  again.gameWidth = player->start().gameWidth;
+  again.gameHeight = player->start().gameHeight;
+  again.player = player.get();
+  std::vector<uint64_t> replayed;
+  HeadlessRunner replay(std::move(again));
+  replay.onFrame = [&](HeadlessRunner& r) { replayed.push_back(frameHash(r.game())); };
+  EXPECT_EQ(replay.run(), 0) << replay.error();
+  EXPECT_EQ(player->error(), "");
+  EXPECT_TRUE(player->finished()) << "the replay ends on its stop take";
+  EXPECT_EQ(replay.game().roundsEnded, 1);
+
+  // Frame for frame the round as it was played, ending on its last frame (the round's card).
+  ASSERT_FALSE(replayed.empty());
+  ASSERT_LE(replayed.size(), played.size());
+  for (size_t i = 0; i < replayed.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "frame " << i;
+  uint64_t last = frameHash(replay.game());
+  EXPECT_TRUE(last == played[replayed.size() - 1] || last == played[replayed.size()]);
+  EXPECT_EQ(replay.game().state, StateTitle);
+  // A replay keeps no rounds of its own.
+  EXPECT_TRUE(roundReplays(replaySaves.path()).empty());
+}
+
+}  // namespace
