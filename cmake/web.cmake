@@ -18,7 +18,7 @@ target_compile_definitions(tolvane_game PUBLIC TOLVANE_VERSION="${PROJECT_VERSIO
 # writes: the shell's files that know nothing of SDL, on the shell's root.
 add_library(tolvane_session STATIC
   src/shell/session.cpp src/shell/session_device.cpp src/shell/recording_input.cpp src/shell/replay_input.cpp
-  src/shell/replay_file.cpp src/shell/replay_player.cpp src/shell/replay_recorder.cpp src/shell/round_recorder.cpp
+  src/shell/replay_file.cpp src/shell/replay_player.cpp src/shell/replay_recorder.cpp src/shell/round_recorder.cpp src/shell/round_playback.cpp
   src/shell/folders.cpp src/shell/safe_file.cpp src/shell/shell_options.cpp src/shell/headless_script.cpp src/shell/window_layout.cpp src/shell/frame_digest.cpp
   src/shell/game_frame.cpp)
 target_include_directories(tolvane_session PUBLIC ${TOLVANE_LAYER_ROOTS}/shell)

@@ -5,6 +5,7 @@
 #include "shell/folders.h"
 #include "shell/recording_input.h"
 #include "shell/replay_input.h"
+#include "shell/round_playback.h"
 #include "shell/round_recorder.h"
 #include "shell/shell_options.h"
 
@@ -25,6 +26,8 @@ bool SessionFiles::openReplay(std::string* error) {
   plan.pocketPC = player_->start().pocketPC;
   plan.saveFolder = replaySaves_.path();
   plan.player = player_.get();
+  size_t slash = replayPath_.rfind('/');
+  plan.roundsFolder = slash == std::string::npos ? "./" : replayPath_.substr(0, slash + 1);
   return true;
 }
 
@@ -75,6 +78,11 @@ Session::Session(Device& platform, const SessionPlan& plan, ReplayPace pace) : p
   game_ = make<Golf>();
   game_->setInput(input);
   if (rounds_) rounds_->watch(game_.get());
+  std::string roundsFolder = plan.roundsFolder.empty() && rounds_ ? platform.saveFolder() : plan.roundsFolder;
+  if (!roundsFolder.empty()) {
+    if (roundsFolder.back() != '/') roundsFolder += '/';
+    installRoundWatching(*game_, platform, roundsFolder);
+  }
   if (plan.player) plan.player->stopsWhenOver(game_.get());
   game_->attachDisplay(make<Vdisplay>());
   game_->setSize(plan.gameWidth, plan.gameHeight);

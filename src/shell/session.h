@@ -30,6 +30,9 @@ struct SessionPlan {
   ReplayPlayer* player = nullptr;
   // A live session writes each round it finishes as a replay into the save folder.
   bool keepRounds = true;
+  // Where the Records screen finds the kept rounds' replays to play: the
+  // save folder when live (empty: there), the replay file's folder when replaying.
+  std::string roundsFolder;
 };
 
 // The files a session's options name, owned for the run: the recording being

@@ -8,7 +8,9 @@
 #include "../shell/frame_hash.h"
 #include "bot/round_bot.h"
 #include "game/round_replays.h"
+#include "shell/headless_script.h"
 #include "shell/replay_player.h"
+#include "shell/round_playback.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -76,6 +78,42 @@ TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
   EXPECT_EQ(replay.game().state, StateTitle);
   // A replay keeps no rounds of its own.
   EXPECT_TRUE(roundReplays(replaySaves.path()).empty());
+
+  // From the Records screen (the menu's C), the newest round chosen with
+  // right and played with the action key: at its own pace, and with the
+  // fast keys and the skip, it stops on the same last frame, which stays.
+  const int64_t roundMs = player->sessionMs();
+  struct Watch {
+    const char* keys;
+    int64_t doneMs;  // by then the replay is over
+  };
+  const Watch watches[] = {
+      {"", 4000 + roundMs + 5000},
+      {"4100 text 2\n4200 text 8\n4300 press right\n4400 press right\n4500 text 0\n", 4500 + roundMs / 2 + 5000},
+  };
+  for (const Watch& w : watches) {
+    SCOPED_TRACE(w.keys);
+    HeadlessConfig watching;
+    watching.programFolder = std::string(TOLVANE_DATA_DIR) + "/";
+    watching.saveFolder = saves;
+    std::string script = std::string("3000 text C\n3500 press right\n4000 press enter\n") + w.keys +
+                         std::to_string(w.doneMs) + " quit\n";
+    ParsedScript parsed = parseScript(script);
+    ASSERT_EQ(parsed.error, "");
+    watching.script = parsed.events;
+    HeadlessRunner live(std::move(watching));
+    EXPECT_EQ(live.run(), 0) << live.error();
+    EXPECT_EQ(frameHash(live.game()), last) << "the round's last frame, on the screen";
+    EXPECT_EQ(live.game().roundsEnded, 0) << "watching plays no round of the game's own";
+  }
+}
+
+TEST(RoundReplay, TheSpeedKeys) {
+  struct Case {
+    int code, speedBefore, speedAfter;
+  };
+  const Case cases[] = {{'1', 8, 1}, {'2', 1, 2}, {'8', 2, 8}, {'0', 2, 0}, {'5', 8, 8}, {kKeyAction, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(watchSpeedForKey(c.code, c.speedBefore), c.speedAfter) << c.code;
 }
 
 }  // namespace
