@@ -138,6 +138,7 @@ void RoundRecorder::writeRound(int32_t runningSinceTake) {
   }
   lastWritten_ = path;
   removeOldReplays();
+  if (onRoundKept) onRoundKept(path);
 }
 
 void RoundRecorder::removeOldReplays() {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class RoundRecorder : public InputSource {
   size_t keptBytes() const { return header_.size() + chunks_.size() + pending_.size(); }
   // The last file written, empty before the first.
   const std::string& lastWritten() const { return lastWritten_; }
+  // Called on the game thread with each file's path once it is written (and older ones removed).
+  std::function<void(const std::string& path)> onRoundKept;
 
   // Beyond this the session is no longer kept (days of play); a line says so.
   static constexpr size_t kMaxKeptBytes = size_t{64} << 20;

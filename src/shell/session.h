@@ -98,6 +98,8 @@ class Session {
   Ref<Golf> gameRef() { return game_; }
   bool replaying() const { return player_ != nullptr; }
   ReplayPlayer* player() const { return player_; }
+  // A live session's keeper of its rounds' replays; null when replaying or not keeping them.
+  RoundRecorder* rounds() { return rounds_.get(); }
 
   // The scene goes, and the device is uninstalled; the game object stays for
   // the backend's last questions. The destructor does it too.
