@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/vdisplay.h"
+#include "engine/vmenu.h"
+#include "engine/vtext.h"
 #include "game/golf.h"
 #include "game/round_replays.h"
 #include "runtime/device.h"
@@ -119,6 +121,11 @@ bool watchRoundReplay(Golf& live, Device& platform, const std::string& path, int
     return false;
   }
   Device& liveDevice = device();
+  // What the replayed game's set-up sets for every game, given back after.
+  bool pocketPcMenus = Vmenu::pocketPcPlatform;
+  Ref<Vfont> font = Vtext::defaultFont;
+  int32_t textColour = Vtext::defaultTextColour;
+  int32_t stackMargin = Vsprite::stackMargin;
   WatchedInput input(*player);
   WatchDevice watching(platform, input, live, player->start());
   watching.setSaveFolder(saves.path());
@@ -140,6 +147,10 @@ bool watchRoundReplay(Golf& live, Device& platform, const std::string& path, int
     watched->releaseScene();
     watched->setInput(nullptr);
   }
+  Vmenu::pocketPcPlatform = pocketPcMenus;
+  Vtext::defaultFont = font;
+  Vtext::defaultTextColour = textColour;
+  Vsprite::stackMargin = stackMargin;
   installDevice(&liveDevice);
   live.invalidateRect(0, 0, live.getWidth(), live.getHeight());
   return true;
