@@ -18,6 +18,9 @@ namespace {
 
 // A chunk is closed before its takes would pass this many bytes.
 constexpr size_t kChunkRoom = kMaxChunkBytes - 64;
+// Room made at the start for the session's chunks: hours of play, so that
+// keeping them allocates nothing from frame to frame.
+constexpr size_t kChunksReserved = size_t{4} << 20;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ RoundRecorder::RoundRecorder(InputSource& inner, const ReplayStart& start, std::
     : inner_(inner), saveFolder_(std::move(saveFolder)), header_(replayHeader(start)) {
   if (!saveFolder_.empty() && saveFolder_.back() != '/') saveFolder_ += '/';
   pending_.reserve(kMaxChunkBytes);
+  chunks_.reserve(kChunksReserved);
 }
 
 void RoundRecorder::add(const Take& take) {

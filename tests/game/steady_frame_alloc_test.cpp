@@ -341,9 +341,6 @@ TEST(SteadyFrames, AWaterDropAllocatesNothingOnceSettled) {
 TEST(SteadyFrames, ABotRoundAllocatesNothingOnItsSteadyFrames) {
   HeadlessConfig config = realGameConfig("round");
   config.maxMs = 60 * 60 * 1000;
-  // The shell keeps the session's takes for the round's replay, a chunk of
-  // 64 KB at a time: its allocation every few minutes is not the game's.
-  config.keepRounds = false;
   HeadlessRunner runner(config);
   RoundBot bot(runner, RoundBot::Options{});
   std::function<void(HeadlessRunner&)> botFrame = runner.onFrame;
