@@ -1,6 +1,7 @@
 // round_playback.cpp -- a second game on the replay of a kept round, shown in the running game's frame until it is over.
 #include "shell/round_playback.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -54,18 +55,31 @@ class WatchDevice : public SessionDevice {
 
   void requestRepaint(int32_t, int32_t, int32_t, int32_t) override {
     if (!watched) return;
-    // Centred in the running game's frame, clipped; what lies outside is black.
+    // Centred in the running game's frame, shrunk to fit when it is larger
+    // (nearest pixels, the shape kept); what lies outside is black.
     int32_t lw = live_.getWidth(), lh = live_.getHeight();
     int32_t ww = watched->getWidth(), wh = watched->getHeight();
-    if (lw <= 0 || lh <= 0 || live_.frameBuffer.length < int64_t{lw} * lh || watched->frameBuffer.length < int64_t{ww} * wh) return;
-    int32_t ox = (lw - ww) / 2, oy = (lh - wh) / 2;
+    if (lw <= 0 || lh <= 0 || ww <= 0 || wh <= 0 || live_.frameBuffer.length < int64_t{lw} * lh ||
+        watched->frameBuffer.length < int64_t{ww} * wh)
+      return;
+    int64_t fw = ww, fh = wh;
+    if (fw > lw || fh > lh) {
+      if (int64_t{lw} * wh <= int64_t{lh} * ww) {
+        fw = lw;
+        fh = std::max<int64_t>(1, int64_t{wh} * lw / ww);
+      } else {
+        fh = lh;
+        fw = std::max<int64_t>(1, int64_t{ww} * lh / wh);
+      }
+    }
+    int64_t ox = (lw - fw) / 2, oy = (lh - fh) / 2;
     for (int32_t y = 0; y < lh; ++y) {
       int32_t* row = live_.frameBuffer.data + int64_t{y} * lw;
-      int32_t sy = y - oy;
+      int64_t fy = y - oy;
+      const int32_t* from = fy >= 0 && fy < fh ? watched->frameBuffer.data + fy * wh / fh * ww : nullptr;
       for (int32_t x = 0; x < lw; ++x) {
-        int32_t sx = x - ox;
-        row[x] = sy >= 0 && sy < wh && sx >= 0 && sx < ww ? watched->frameBuffer.data[int64_t{sy} * ww + sx]
-                                                           : static_cast<int32_t>(0xFF000000);
+        int64_t fx = x - ox;
+        row[x] = from && fx >= 0 && fx < fw ? from[fx * ww / fw] : static_cast<int32_t>(0xFF000000);
       }
     }
     platform_.requestRepaint(0, 0, lw, lh);
