@@ -148,6 +148,8 @@ void Golf::showRecords() {
         appendDate(*line, round.day);
         line->append(*String::literal(", "));
         line->append(round.strokes());
+        // The keys of the playback, which shows nothing but the round.
+        line->append(*String::literal("\nThen 1, 2, 8, 0: speed; 6: next shot; Back: stop"));
         watchLine->setSize(w, 0);
         watchLine->setWrappedText(line);
         // The whole width, so that no line of the page beneath shows beside it.
