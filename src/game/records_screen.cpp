@@ -175,7 +175,13 @@ void Golf::showRecords() {
       up = tapped && sy < height / 3;
       down = tapped && sy >= height - height / 3;
       if (!up && !down && !tapped && chosen >= 0 && watchRound) {
-        watchRound(history.rounds[chosen]);
+        if (!watchRound(history.rounds[chosen])) {
+          // A round from before replays were kept, or one whose file is gone.
+          watchLine->setSize(w, 0);
+          watchLine->setWrappedText(make<StringBuffer>(*String::literal("No replay of this round is kept")));
+          watchLine->setSize(w, watchLine->getHeight());
+          watchLine->setPositionFixed((width - w) << 14, (height - watchLine->getHeight()) << kFixedShift);
+        }
         render();
         waitFrame(kFramePeriodMs);
         continue;
