@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "course/vector.h"
 #include "course/vphob.h"
@@ -320,6 +321,10 @@ class Golf : public Viewport {
   bool roundCardDue = false;
   // A damaged history that could not be kept aside is never written over.
   bool historyBlocked = false;
+  int32_t roundsEnded = 0;  // rounds played to their last card since start-up
+  // Plays a kept round's replay on the Records screen (the shell's, set when
+  // it can): false when there is none. The whole frame is drawn again after.
+  std::function<bool(const RoundRecord&)> watchRound;
 
   // The shot aids (aiming_aids.cpp): where a full swing lands, the meter's
   // marks and a green's slope, all hidden together by one key; and the

@@ -1,6 +1,7 @@
 // records_screen.cpp -- the Records screen: the best round, the best score on each hole and the last rounds with their cards, paged by keys and the stylus.
 #include "game/course_tables.h"
 #include "game/golf.h"
+#include "game/round_replays.h"
 
 namespace {
 // The text is never wider than this, however wide the screen (as the help).
@@ -9,6 +10,8 @@ constexpr int32_t kNineHoles = 9;
 // Opaque, a darker teal than the panels: the screen is read at length, and
 // the title picture must not show through its lines.
 constexpr int32_t kRecordsColour = static_cast<int32_t>(0xFF004848);
+// The chosen round's line, over the page's foot.
+constexpr int32_t kWatchColour = static_cast<int32_t>(0xFF000000);
 
 void appendDate(StringBuffer& text, int32_t day) {
   if (day == kNoDay) {
@@ -101,7 +104,7 @@ void Golf::showRecords() {
     }
     text->append(*String::literal("\n"));
   }
-  text->append(*String::literal("\nLast rounds\n"));
+  text->append(*String::literal("\nLast rounds (right, action: watch)\n"));
   if (history.roundCount == 0) text->append(*String::literal("None yet: finish a round\n"));
   for (int32_t i = 0; i < history.roundCount; ++i) appendRound(*text, history.rounds[i]);
 
@@ -121,11 +124,47 @@ void Golf::showRecords() {
   Ref<Vfont> font = Vtext::getDefaultFont();
   int32_t lineHeight = font ? font->getLineHeight() : 0;
   int32_t page = lineHeight > 0 ? (height / lineHeight - 1) * lineHeight : 0;
+  // Right and left choose one of the rounds whose replays are kept, the
+  // action key plays it; left past the newest chooses none again.
+  int32_t watchable = history.roundCount < kRoundReplaysKept ? history.roundCount : kRoundReplaysKept;
+  int32_t chosen = -1;
+  Ref<Vtext> watchLine = make<Vtext>(String::literal(""));
+  watchLine->setColour(kWatchColour);
   // Holds the game thread; a resize ends it, and the menu comes back at the new size.
   while (isRunning() && !applyPendingSize()) {
     int32_t code = nextKey();
     bool up = code == kKeyUp || code == kKeypadUp;
     bool down = code == kKeyDown || code == kKeypadDown;
+    bool right = code == kKeyRight || code == kKeypadRight;
+    bool left = code == kKeyLeft || code == kKeypadLeft;
+    if ((right && chosen + 1 < watchable) || (left && chosen >= 0)) {
+      chosen += right ? 1 : -1;
+      watchLine->removeFromParent();
+      if (chosen >= 0) {
+        Ref<StringBuffer> line = make<StringBuffer>(*String::literal("Watch "));
+        line->append(chosen + 1);
+        line->append(*String::literal(": "));
+        const RoundRecord& round = history.rounds[chosen];
+        appendDate(*line, round.day);
+        line->append(*String::literal(", "));
+        line->append(round.strokes());
+        // The keys of the playback, which shows nothing but the round.
+        line->append(*String::literal("\nThen 1, 2, 8, 0: speed; 6: next shot; Back: stop"));
+        watchLine->setSize(w, 0);
+        watchLine->setWrappedText(line);
+        // The whole width, so that no line of the page beneath shows beside it.
+        watchLine->setSize(w, watchLine->getHeight());
+        appendChild(watchLine);
+        watchLine->setPositionFixed((width - w) << 14, (height - watchLine->getHeight()) << kFixedShift);
+      }
+      render();
+      waitFrame(kFramePeriodMs);
+      continue;
+    }
+    if (right || left) {
+      waitFrame(kFramePeriodMs);
+      continue;
+    }
     if (code == kKeyAction) {
       // A tap pages: the top third up, the bottom third down; the middle,
       // or the action key itself, closes the screen.
@@ -135,6 +174,18 @@ void Golf::showRecords() {
       stylusY.store(0, std::memory_order_relaxed);
       up = tapped && sy < height / 3;
       down = tapped && sy >= height - height / 3;
+      if (!up && !down && !tapped && chosen >= 0 && watchRound) {
+        if (!watchRound(history.rounds[chosen])) {
+          // A round from before replays were kept, or one whose file is gone.
+          watchLine->setSize(w, 0);
+          watchLine->setWrappedText(make<StringBuffer>(*String::literal("No replay of this round is kept")));
+          watchLine->setSize(w, watchLine->getHeight());
+          watchLine->setPositionFixed((width - w) << 14, (height - watchLine->getHeight()) << kFixedShift);
+        }
+        render();
+        waitFrame(kFramePeriodMs);
+        continue;
+      }
       if (!up && !down) break;
     }
     if (up) {
@@ -150,5 +201,6 @@ void Golf::showRecords() {
     }
     waitFrame(kFramePeriodMs);
   }
+  watchLine->removeFromParent();
   records->removeFromParent();
 }

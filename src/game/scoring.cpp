@@ -89,6 +89,7 @@ bool Golf::scorecardStep() {
   if (holeIndex == 0) {
     // The round is over: back to the title and the menu.
     state = StateTitle;
+    roundsEnded++;
     if (courseView) courseView->removeFromParent();
   } else {
     state = StateHoleStart;

@@ -5,6 +5,8 @@
 #include "session/folders.h"
 #include "session/recording_input.h"
 #include "session/replay_input.h"
+#include "session/round_playback.h"
+#include "session/round_recorder.h"
 #include "session/shell_options.h"
 
 SessionFiles::SessionFiles(const ShellOptions& options)
@@ -24,6 +26,8 @@ bool SessionFiles::openReplay(std::string* error) {
   plan.pocketPC = player_->start().pocketPC;
   plan.saveFolder = replaySaves_.path();
   plan.player = player_.get();
+  size_t slash = replayPath_.rfind('/');
+  plan.roundsFolder = slash == std::string::npos ? "./" : replayPath_.substr(0, slash + 1);
   return true;
 }
 
@@ -51,8 +55,15 @@ Session::Session(Device& platform, const SessionPlan& plan, ReplayPace pace) : p
   } else if (plan.recorder) {
     input_ = std::make_unique<RecordingInput>(*plan.recorder);
   }
-  if (input_) {
-    sessionDevice_ = std::make_unique<SessionDevice>(platform, *input_, plan.player != nullptr);
+  if (!plan.player && plan.keepRounds && !plan.saveFolder.empty()) {
+    // Every live session is kept too, so that each round it finishes becomes a replay.
+    ReplayStart start = sessionStart(plan.gameWidth, plan.gameHeight, plan.pocketPC, platform.saveFolder());
+    start.day = platform.currentDay();
+    rounds_ = std::make_unique<RoundRecorder>(input_ ? *input_ : InputSource::live(), start, platform.saveFolder());
+  }
+  InputSource* input = rounds_ ? rounds_.get() : input_.get();
+  if (input) {
+    sessionDevice_ = std::make_unique<SessionDevice>(platform, *input, plan.player != nullptr);
     sessionDevice_->replaySleeps = pace.replaySleeps;
     if (plan.player) sessionDevice_->recordedDay = plan.player->start().day;
     installDevice(sessionDevice_.get());
@@ -65,7 +76,13 @@ Session::Session(Device& platform, const SessionPlan& plan, ReplayPace pace) : p
     plan.recorder->begin(start);
   }
   game_ = make<Golf>();
-  game_->setInput(input_.get());
+  game_->setInput(input);
+  if (rounds_) rounds_->watch(game_.get());
+  std::string roundsFolder = plan.roundsFolder.empty() && rounds_ ? platform.saveFolder() : plan.roundsFolder;
+  if (!roundsFolder.empty()) {
+    if (roundsFolder.back() != '/') roundsFolder += '/';
+    installRoundWatching(*game_, platform, roundsFolder);
+  }
   if (plan.player) plan.player->stopsWhenOver(game_.get());
   game_->attachDisplay(make<Vdisplay>());
   game_->setSize(plan.gameWidth, plan.gameHeight);

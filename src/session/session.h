@@ -12,6 +12,7 @@
 #include "runtime/object.h"
 #include "session/replay_player.h"
 #include "session/replay_recorder.h"
+#include "session/round_recorder.h"
 #include "session/session_device.h"
 
 struct ShellOptions;
@@ -27,6 +28,11 @@ struct SessionPlan {
   // At most one of these; both outlive the session.
   ReplayRecorder* recorder = nullptr;
   ReplayPlayer* player = nullptr;
+  // A live session writes each round it finishes as a replay into the save folder.
+  bool keepRounds = true;
+  // Where the Records screen finds the kept rounds' replays to play: the
+  // save folder when live (empty: there), the replay file's folder when replaying.
+  std::string roundsFolder;
 };
 
 // The files a session's options name, owned for the run: the recording being
@@ -92,6 +98,8 @@ class Session {
   Ref<Golf> gameRef() { return game_; }
   bool replaying() const { return player_ != nullptr; }
   ReplayPlayer* player() const { return player_; }
+  // A live session's keeper of its rounds' replays; null when replaying or not keeping them.
+  RoundRecorder* rounds() { return rounds_.get(); }
 
   // The scene goes, and the device is uninstalled; the game object stays for
   // the backend's last questions. The destructor does it too.
@@ -100,6 +108,7 @@ class Session {
  private:
   // Null when live.
   std::unique_ptr<InputSource> input_;
+  std::unique_ptr<RoundRecorder> rounds_;  // live sessions
   std::unique_ptr<SessionDevice> sessionDevice_;
   ReplayPlayer* player_;
   Ref<Golf> game_;

@@ -256,6 +256,24 @@ var tolvanePage = (function () {
     box.textContent = message;
     box.hidden = false;
   };
+  // A round's replay, just kept in the save folder: offered as a file to
+  // save, with how to share it (the page plays it from ?replay=ITS-ADDRESS).
+  var roundLink = null;
+  page.roundKept = function (path) {
+    var bytes = FS.readFile(path);
+    if (roundLink) URL.revokeObjectURL(roundLink);
+    roundLink = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    var box = document.getElementById("round");
+    var link = document.getElementById("round-file");
+    link.href = roundLink;
+    link.download = path.substring(path.lastIndexOf("/") + 1) + ".tvr";
+    page.roundsOffered++;
+    box.hidden = false;
+  };
+  page.roundsOffered = 0;
+  document.getElementById("round-close").addEventListener("click", function () {
+    document.getElementById("round").hidden = true;
+  });
   page.note = function (line) {
     page.notes.push(line);
     console.log(line);

@@ -125,6 +125,12 @@ int play() {
   web->session = std::make_unique<Session>(*web->device, plan, player ? replayPace(webPage::fastReplay()) : ReplayPace{});
   Golf* game = &web->session->game();
   web->device->onExit = [game] { game->stop(); };
+  if (RoundRecorder* rounds = web->session->rounds()) {
+    rounds->onRoundKept = [](const std::string& path) {
+      webPage::persistSaves();
+      webPage::roundKept(path.c_str());
+    };
+  }
   if (!scriptPath.empty())
     web->device->onAdvance = [game, &script] {
       script.deliver(*game, web->device->virtualMs());

@@ -13,6 +13,7 @@ EM_JS(void, jsPresent, (const uint8_t* rgba, int width, int height, int left, in
 EM_JS(int, jsPlaySound, (const char* name), { return tolvanePage.playSound(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, jsPersistSaves, (), { tolvanePage.persistSaves(); });
 EM_JS(void, jsEnded, (const char* message), { tolvanePage.ended(UTF8ToString(message)); });
+EM_JS(void, jsRoundKept, (const char* path), { tolvanePage.roundKept(UTF8ToString(path)); });
 EM_JS(char*, jsOption, (const char* name), {
   var value = tolvanePage.option(UTF8ToString(name));
   if (value === null) return 0;
@@ -55,6 +56,8 @@ void present(const uint8_t* rgba, int32_t width, int32_t height, int32_t left, i
 bool playSound(const char* name) { return jsPlaySound(name) != 0; }
 void persistSaves() { jsPersistSaves(); }
 void ended(const char* message) { jsEnded(message); }
+
+void roundKept(const char* path) { jsRoundKept(path); }
 
 std::string device() {
   std::string value;

@@ -20,6 +20,8 @@ bool playSound(const char* name);
 void persistSaves();
 // The game has ended (the menu's Exit, or a replay that is over).
 void ended(const char* message);
+// A round's replay has been written at path: the page offers it as a file to save and names how to share it.
+void roundKept(const char* path);
 
 // The address's option of that name: its value, "" when absent or empty.
 std::string option(const char* name);

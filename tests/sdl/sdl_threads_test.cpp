@@ -19,6 +19,10 @@
 
 namespace {
 
+// Asked from the test's thread: the viewport's own state, not the game
+// thread's takes of its input source (which a live session keeps).
+bool heldNow(const Viewport& game, int32_t code) { return (game.heldKeys() >> code & 1) != 0; }
+
 class SdlThreads : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,7 +163,7 @@ TEST_F(SdlThreads, InputResizesAndPresentsWhileTheGameRenders) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_EQ(shell.loop(), 0);
-  EXPECT_FALSE(shell.game().isRunning());
+  EXPECT_TRUE(shell.game().isStopped());
 }
 
 // The real game on SDL's offscreen driver while another thread floods the
@@ -262,7 +266,7 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
   flood.join();
   ASSERT_TRUE(open) << "the window closed under the flood";
   EXPECT_EQ(handled.load(), kFloodEvents) << "the window thread stopped taking events; " << pushed << " were pushed";
-  EXPECT_TRUE(shell.game().isRunning());
+  EXPECT_FALSE(shell.game().isStopped());
 
   // Afterwards it answers as ever: frames still reach the window, and a
   // new size reaches the game. What the flood left queued goes first (an
@@ -288,7 +292,7 @@ TEST_F(SdlThreads, TheGamePlaysOnUnderAFloodOfEventsFromAnotherThread) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_EQ(shell.loop(), 0);
-  EXPECT_FALSE(shell.game().isRunning());
+  EXPECT_TRUE(shell.game().isStopped());
 }
 
 TEST_F(SdlThreads, TheWindowShowsTheTitleGradientScaledTwice) {
@@ -338,7 +342,7 @@ TEST_F(SdlThreads, F11AndAltEnterSwitchFullscreenAndTheGameFollowsTheDesktop) {
   // (The dummy driver leaves the window at the desktop's size; a window
   // manager gives the old size back.)
   EXPECT_TRUE(pumpUntil(shell, [&] { return !shell.window().isFullscreen(); })) << "Alt+Enter left it fullscreen";
-  EXPECT_FALSE(shell.game().isKeyDown(kKeyAction)) << "Alt+Enter is not the action key";
+  EXPECT_FALSE(heldNow(shell.game(), kKeyAction)) << "Alt+Enter is not the action key";
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -394,7 +398,7 @@ TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
        taken = false;
   std::thread player([&] {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    heldWhilePushed = waitUntil([&] { return game.isKeyDown(kKeyLeft); });
+    heldWhilePushed = waitUntil([&] { return heldNow(game, kKeyLeft); });
     int32_t first = queued();
     int presses = 0;
     repeated = waitUntil([&] {
@@ -405,14 +409,14 @@ TEST_F(SdlThreads, APluggedInPadDrivesTheGameThroughTheWindowLoop) {
       }
       return presses >= 2;
     });
-    heldThroughRepeats = game.isKeyDown(kKeyLeft);
+    heldThroughRepeats = heldNow(game, kKeyLeft);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
-    letGo = waitUntil([&] { return !game.isKeyDown(kKeyLeft); });
+    letGo = waitUntil([&] { return !heldNow(game, kKeyLeft); });
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
-    pressedA = waitUntil([&] { return game.isKeyDown(kKeyAction); });
+    pressedA = waitUntil([&] { return heldNow(game, kKeyAction); });
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
     // The game thread has taken every queued key, A's press the last.
-    taken = waitUntil([&] { return !game.isKeyDown(kKeyAction) && game.keyQueueRead.load() == queued(); });
+    taken = waitUntil([&] { return !heldNow(game, kKeyAction) && game.keyQueueRead.load() == queued(); });
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

@@ -125,8 +125,9 @@ TEST(Session, InstallsTheDeviceForItsLifeAndRecordsThePlannedStart) {
   EXPECT_EQ(data.start.gameHeight, 208);
   EXPECT_FALSE(data.start.hasSavedGame);
 
-  // Neither recording nor replaying, the platform itself is the device.
+  // Neither recording, replaying nor keeping the rounds, the platform itself is the device.
   plan.recorder = nullptr;
+  plan.keepRounds = false;
   {
     Session session(platform, plan);
     EXPECT_EQ(&device(), &platform);

@@ -727,6 +727,32 @@ async function replay() {
   }
 }
 
+// ---- a whole round by the bot's keys: the page offers its replay as a file, which ?replay= plays
+async function roundFile() {
+  console.log('# a round played on the page: its replay offered as a file, and played by ?replay=');
+  const script = path.join(fixtures, 'round.txt');
+  const made = execFileSync(path.join(nativeDir, 'hole_script'), [nativeDir, script, 'round']).toString().trim();
+  check(`the bot's keys for a round (${made})`, fs.existsSync(script));
+  const browser = await launch();
+  const page = await open(browser, '?script=/fixtures/round.txt');
+  check('the page offers the round as a file',
+        await until('offered', () => page.evaluate(() => tolvanePage.roundsOffered > 0), 300) !== null);
+  const offered = await page.evaluate(async () => {
+    const box = document.getElementById('round');
+    const link = document.getElementById('round-file');
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return { shown: !box.hidden, text: box.textContent, name: link.download, bytes: Array.from(bytes) };
+  });
+  check('a file to save, named after the round', offered.shown && /^tolvane-round-[0-9a-f]{8}\.tvr$/.test(offered.name), offered.name);
+  check('the page names how to share it', offered.text.includes('?replay='), offered.text);
+  fs.writeFileSync(path.join(shots, 'round-offered.png'), await page.screenshot());
+  fs.writeFileSync(path.join(fixtures, 'round.tvr'), Buffer.from(offered.bytes));
+  const replayed = await open(browser, '?replay=/fixtures/round.tvr&fast');
+  const result = await until('over', async () => { const v = await info(replayed, Info.ReplayResult); return v >= 0 ? String(v) : null; }, 120);
+  check('the saved file plays by ?replay= to its end, in step', result === '0', `result ${result}`);
+  await browser.close();
+}
+
 // ---- scene 6: the timings, beside the native ones
 async function bench() {
   console.log('# timings');
@@ -932,7 +958,7 @@ async function pageLimits() {
 }
 
 const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, mapTouch, loading, served,
-                 holeKeptAcrossReload, hiddenPageHolds, twoTabs, failingStorage, pageLimits, firefox, replay, bench };
+                 holeKeptAcrossReload, hiddenPageHolds, twoTabs, failingStorage, pageLimits, firefox, replay, roundFile, bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
 try {
   for (const name of only) {

@@ -1,12 +1,14 @@
 // hole_script.cpp -- plays the first hole with the round bot and writes its keys as a headless script, checked by playing it again.
 //
-//   hole_script DATA_DIR OUT.txt
+//   hole_script DATA_DIR OUT.txt [round]
 //
 // From a fresh save folder, at 240 x 320: the bot starts a new game and plays
 // hole 1 into the cup; every key it typed goes into the script at the
 // virtual time it typed it. The script is then played on a second runner,
 // from another fresh save folder, and must leave the same saved game (hole 2
 // next). Prints "holed hole 1 in N strokes" and exits 0, or says what failed.
+// With "round", the bot plays the whole round, and the script played again
+// must leave the round's replay in the save folder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +41,9 @@ std::vector<uint8_t> savedGame(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: hole_script DATA_DIR OUT.txt\n");
+  bool wholeRound = argc == 4 && std::string(argv[3]) == "round";
+  if (argc != 3 && !wholeRound) {
+    std::fprintf(stderr, "usage: hole_script DATA_DIR OUT.txt [round]\n");
     return 2;
   }
   std::string dataDir = std::string(argv[1]) + "/";
@@ -51,26 +54,31 @@ int main(int argc, char** argv) {
     HeadlessConfig config;
     config.programFolder = dataDir;
     config.saveFolder = botFolder;
-    config.maxMs = 10 * 60 * 1000;
+    config.maxMs = (wholeRound ? 60 : 10) * 60 * 1000;
     HeadlessRunner runner(config);
     RoundBot bot(runner, RoundBot::Options{});
+    bot.onRoundEnd = [&](int32_t) {
+      strokes = bot.rounds().back().strokes();
+      runner.stop();
+    };
     bot.onKeys = [&](int64_t ms, const std::string& keys) {
       script += std::to_string(ms) + " text " + keys + "\n";
     };
     bot.onHoleEnd = [&](const BotHole& hole) {
+      if (wholeRound) return;
       strokes = hole.strokes;
       runner.stop();
     };
     runner.run();
     if (strokes == 0) {
-      std::fprintf(stderr, "hole_script: the bot did not finish hole 1%s%s\n", bot.error().empty() ? "" : ": ",
-                   bot.error().c_str());
+      std::fprintf(stderr, "hole_script: the bot did not finish %s%s%s\n", wholeRound ? "the round" : "hole 1",
+                   bot.error().empty() ? "" : ": ", bot.error().c_str());
       return 1;
     }
   }
   std::vector<uint8_t> expected = savedGame(botFolder);
-  if (expected.size() != static_cast<size_t>(saved_game::kBytes) || expected[saved_game::kHoleWord] != 1 ||
-      expected[saved_game::kHoleWord + 1] != 0) {
+  if (expected.size() != static_cast<size_t>(saved_game::kBytes) ||
+      expected[saved_game::kHoleWord] != (wholeRound ? 0 : 1) || expected[saved_game::kHoleWord + 1] != 0) {
     std::fprintf(stderr, "hole_script: the bot's game did not save hole 2 as the next\n");
     return 1;
   }
@@ -95,6 +103,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hole_script: the script did not play the hole again to the same saved game\n");
     return 1;
   }
+  bool replayKept = false;
+  for (const fs::directory_entry& e : fs::directory_iterator(again))
+    replayKept = replayKept || e.path().filename().string().rfind("tolvane-round-", 0) == 0;
+  if (wholeRound && !replayKept) {
+    std::fprintf(stderr, "hole_script: the script's round left no replay in the save folder\n");
+    return 1;
+  }
   fs::remove_all(botFolder);
   fs::remove_all(again);
   std::ofstream out(argv[2], std::ios::binary);
@@ -103,6 +118,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hole_script: cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("holed hole 1 in %d strokes\n", strokes);
+  if (wholeRound) {
+    std::printf("played the round in %d strokes\n", strokes);
+  } else {
+    std::printf("holed hole 1 in %d strokes\n", strokes);
+  }
   return 0;
 }
