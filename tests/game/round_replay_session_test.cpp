@@ -34,7 +34,11 @@ TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
   const std::string saves = config.saveFolder;
   std::vector<uint64_t> played;
   HeadlessRunner runner(std::move(config));
-  RoundBot bot(runner, RoundBot::Options{});
+  // A glance at each lie is enough for the bot and keeps the round (and so
+  // every replay of it below) short.
+  RoundBot::Options quick;
+  quick.lookMs = 100;
+  RoundBot bot(runner, quick);
   std::function<void(HeadlessRunner&)> botFrame = runner.onFrame;
   runner.onFrame = [&](HeadlessRunner& r) {
     played.push_back(frameHash(r.game()));
