@@ -99,15 +99,9 @@ void Golf::closeMenu() {
   setGradientColour(0);
 }
 
-void Golf::showHelp() {
-  gameMenu->removeFromParent();
-  int32_t w = width < kHelpWidth ? width : kHelpWidth;
-  Ref<Vtext> help = make<Vtext>(String::literal(""));
-  help->setColour(kPanelColour);
-  help->setSize(w, 0);
-  help->loadText(String::literal("help.txt"));
-  addCentred(help);
-  help->setPositionFixed((width - w) << 14, 0);
+int32_t Golf::showPagedText(Vtext& text, int32_t w) {
+  addCentred(&text);
+  text.setPositionFixed((width - w) << 14, 0);
   // A page turn redraws the screen in strips, and a picture that a strip
   // crosses needs its pixels, where a whole draw (the title's) decoded it
   // straight to the screen: they are decoded now, in the viewer's first frame.
@@ -115,21 +109,34 @@ void Golf::showHelp() {
     if (s->imageLibrary) s->imageLibrary->getDecodedImage(s->imageIndex);
   }
   render();
-
   // A page is a screenful less one line, so the last line of a page opens the
   // next. With no font (its file missing) there are no lines to page by.
   Ref<Vfont> font = Vtext::getDefaultFont();
   int32_t lineHeight = font ? font->getLineHeight() : 0;
-  int32_t page = lineHeight > 0 ? (height / lineHeight - 1) * lineHeight : 0;
+  return lineHeight > 0 ? (height / lineHeight - 1) * lineHeight : 0;
+}
+
+void Golf::turnPage(Vtext& text, int32_t page, bool up) {
+  if (up) {
+    if (text.getY() < 0) text.setPositionFixed(text.getX(), text.getY() + (page << kFixedShift));
+  } else if (text.getHeight() + (text.getY() >> kFixedShift) > height) {
+    text.setPositionFixed(text.getX(), text.getY() - (page << kFixedShift));
+  }
+}
+
+void Golf::showHelp() {
+  gameMenu->removeFromParent();
+  int32_t w = width < kHelpWidth ? width : kHelpWidth;
+  Ref<Vtext> help = make<Vtext>(String::literal(""));
+  help->setColour(kPanelColour);
+  help->setSize(w, 0);
+  help->loadText(String::literal("help.txt"));
+  int32_t page = showPagedText(*help, w);
   // The loop holds the game thread; a resize ends it, and the menu comes back at the new size.
   while (isRunning() && !applyPendingSize()) {
     int32_t code = nextKey();
-    if (code == kKeyUp || code == kKeypadUp) {
-      if (help->getY() < 0) help->setPositionFixed(help->getX(), help->getY() + (page << kFixedShift));
-    } else if (code == kKeyDown || code == kKeypadDown) {
-      if (help->getHeight() + (help->getY() >> kFixedShift) > height) {
-        help->setPositionFixed(help->getX(), help->getY() - (page << kFixedShift));
-      }
+    if (code == kKeyUp || code == kKeypadUp || code == kKeyDown || code == kKeypadDown) {
+      turnPage(*help, page, code == kKeyUp || code == kKeypadUp);
     } else if (code == kKeyNone) {
       wipeTopToBottom();  // draws only when a page turned
     } else {

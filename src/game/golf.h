@@ -402,6 +402,11 @@ class Golf : public Viewport {
   // game thread until a key closes it or the screen is resized.
   void showHelp();
   void showAbout();
+  // A text w wide shown from its top for paging (the help, the Records
+  // screen); the page it turns by: a screenful less one line, 0 with no font.
+  int32_t showPagedText(Vtext& text, int32_t w);
+  // One page up (toward the text's top) or down, where there is one.
+  void turnPage(Vtext& text, int32_t page, bool up);
   // Centres a panel in the band from the title picture's bottom edge to a
   // little above the screen's bottom (setup.cpp); nothing without a title.
   void centreBelowTitle(Vsprite* panel);

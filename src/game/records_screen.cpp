@@ -113,17 +113,7 @@ void Golf::showRecords() {
   records->setColour(kRecordsColour);
   records->setSize(w, 0);
   records->setWrappedText(text);
-  addCentred(records);
-  records->setPositionFixed((width - w) << 14, 0);
-  // A page turn redraws in strips: the pictures a strip crosses need their pixels (as in the help).
-  for (Vsprite* s = firstChild.get(); s; s = s->nextSibling.get()) {
-    if (s->imageLibrary) s->imageLibrary->getDecodedImage(s->imageIndex);
-  }
-  render();
-
-  Ref<Vfont> font = Vtext::getDefaultFont();
-  int32_t lineHeight = font ? font->getLineHeight() : 0;
-  int32_t page = lineHeight > 0 ? (height / lineHeight - 1) * lineHeight : 0;
+  int32_t page = showPagedText(*records, w);
   // Right and left choose one of the rounds whose replays are kept, the
   // action key plays it; left past the newest chooses none again.
   int32_t watchable = history.roundCount < kRoundReplaysKept ? history.roundCount : kRoundReplaysKept;
@@ -188,12 +178,8 @@ void Golf::showRecords() {
       }
       if (!up && !down) break;
     }
-    if (up) {
-      if (records->getY() < 0) records->setPositionFixed(records->getX(), records->getY() + (page << kFixedShift));
-    } else if (down) {
-      if (records->getHeight() + (records->getY() >> kFixedShift) > height) {
-        records->setPositionFixed(records->getX(), records->getY() - (page << kFixedShift));
-      }
+    if (up || down) {
+      turnPage(*records, page, up);
     } else if (code == kKeyNone) {
       wipeTopToBottom();  // draws only when a page turned
     } else {
