@@ -71,10 +71,12 @@ release: deps
 	cmake --build build-release -j $(JOBS)
 	build-release/tolvane_tests --gtest_brief=1
 
-# Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, with
+# assertions on and at -O1, as AddressSanitizer's makers advise: the tests
+# run in well under half the time they take at -O0.
 sanitize: deps
 	@tools/install-deps.sh test
-	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DTOLVANE_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	@# The asset tools run during the build, sanitized too; fontconfig (behind
 	@# Cairo's text) keeps its caches to the end, which is no leak of ours.
 	ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS)
@@ -139,11 +141,14 @@ web: build
 web-serve: web
 	python3 tools/web/serve.py --host $(WEB_HOST) --port $(WEB_PORT) $(WEB_BUILD)
 
-# The page in Debian's chromium, headless, driven by tests/web/web_test.mjs.
+# The page in Debian's chromium, headless, driven by tests/web/web_test.mjs:
+# its scenes side by side, each in a browser of its own, WEB_TEST_JOBS at a
+# time (the timings alone at the end).
+WEB_TEST_JOBS ?= 6
 web-test: web
 	@tools/install-deps.sh web-test
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-	node tests/web/web_test.mjs --web $(WEB_BUILD) --native $(BUILD)
+	node tests/web/web_test.mjs --web $(WEB_BUILD) --native $(BUILD) --jobs $(WEB_TEST_JOBS)
 
 clean:
 	rm -rf $(BUILD) build-release build-asan build-tsan build-scalar build-fuzz $(WEB_BUILD) $(WEB_PLAIN_BUILD)

@@ -42,6 +42,13 @@ wanted=(ccache)
 installed() {
   [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]
 }
+# Builds side by side (CI's lanes) may call this at once: as root one
+# installs at a time, and each looks at what is missing only once the one
+# before it has finished, so none trips over another's apt-get lock.
+if [[ $(id -u) -eq 0 ]]; then
+  exec 9>/var/lock/tolvane-install-deps.lock
+  flock 9
+fi
 missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
@@ -56,8 +63,8 @@ fi
 if [[ $(id -u) -eq 0 ]]; then
   echo "Installing missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get update -qq -o DPkg::Lock::Timeout=600
+  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 else
   echo "Tolvane needs these Debian packages, which are not installed: ${missing[*]}" >&2
   echo "Install them with:" >&2

@@ -463,7 +463,7 @@ TEST_F(SwfFiles, ReaderIsReusable) {
   swf::Movie a = frameOf(64);
   a.addShape(squareShape(8, 8, 16, 16, {0xFF, 0, 0}));
   Bytes cut = a.bytes();
-  cut.resize(cut.size() - 9);
+  cut.erase(cut.end() - 9, cut.end());
   swf::Movie b = frameOf(64);
   b.addShape(squareShape(30, 30, 40, 40, {0, 0xFF, 0}));
   loadBytes(cut, 64);

@@ -26,13 +26,22 @@ std::vector<std::string> roundReplays(const std::string& folder) {
   return names;
 }
 
-TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
+// A round the bot plays from "New game" in a save folder of its own, with
+// the hash of every frame and of the round's card as the bot saw it.
+struct KeptRound {
+  std::string saves;
+  std::vector<uint64_t> played;
+  uint64_t card = 0;
+  int64_t roundMs = 0;     // the session's virtual time when the round ended
+  std::string replayName;  // the one round replay in the folder
+};
+
+void playARound(const char* folderName, KeptRound* kept) {
   HeadlessConfig config;
   config.programFolder = std::string(TOLVANE_DATA_DIR) + "/";
-  config.saveFolder = scratchFolder("round-replay");
+  config.saveFolder = scratchFolder(folderName);
   config.maxMs = 60 * 60 * 1000;
-  const std::string saves = config.saveFolder;
-  std::vector<uint64_t> played;
+  kept->saves = config.saveFolder;
   HeadlessRunner runner(std::move(config));
   // A glance at each lie is enough for the bot and keeps the round (and so
   // every replay of it below) short.
@@ -41,10 +50,14 @@ TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
   RoundBot bot(runner, quick);
   std::function<void(HeadlessRunner&)> botFrame = runner.onFrame;
   runner.onFrame = [&](HeadlessRunner& r) {
-    played.push_back(frameHash(r.game()));
+    kept->played.push_back(frameHash(r.game()));
     botFrame(r);
   };
-  bot.onRoundEnd = [&](int32_t) { runner.stop(); };
+  bot.onRoundCard = [&] { kept->card = frameHash(runner.game()); };
+  bot.onRoundEnd = [&](int32_t) {
+    kept->roundMs = runner.nowMs();
+    runner.stop();
+  };
   ASSERT_EQ(runner.run(), 0) << runner.error();
   ASSERT_EQ(bot.error(), "");
   ASSERT_EQ(runner.game().roundsEnded, 1);
@@ -52,10 +65,16 @@ TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
   // One file, named after the round the history keeps.
   char name[kRoundReplayNameBytes];
   roundReplayName(runner.game().history.rounds[0], name);
-  ASSERT_EQ(roundReplays(saves), std::vector<std::string>{name});
+  ASSERT_EQ(roundReplays(kept->saves), std::vector<std::string>{name});
+  kept->replayName = name;
+}
+
+TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
+  KeptRound kept;
+  ASSERT_NO_FATAL_FAILURE(playARound("round-replay", &kept));
 
   std::string error;
-  std::unique_ptr<ReplayPlayer> player = openReplay(saves + name, &error);
+  std::unique_ptr<ReplayPlayer> player = openReplay(kept.saves + kept.replayName, &error);
   ASSERT_TRUE(player) << error;
   ReplaySaveFolder replaySaves;
   ASSERT_TRUE(replaySaves.make(player->start(), &error)) << error;
@@ -75,18 +94,21 @@ TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
 
   // Frame for frame the round as it was played, ending on its last frame (the round's card).
   ASSERT_FALSE(replayed.empty());
-  ASSERT_LE(replayed.size(), played.size());
-  for (size_t i = 0; i < replayed.size(); ++i) ASSERT_EQ(replayed[i], played[i]) << "frame " << i;
-  uint64_t last = frameHash(replay.game());
-  EXPECT_TRUE(last == played[replayed.size() - 1] || last == played[replayed.size()]);
+  ASSERT_LE(replayed.size(), kept.played.size());
+  for (size_t i = 0; i < replayed.size(); ++i) ASSERT_EQ(replayed[i], kept.played[i]) << "frame " << i;
+  EXPECT_EQ(frameHash(replay.game()), kept.card);
   EXPECT_EQ(replay.game().state, StateTitle);
   // A replay keeps no rounds of its own.
   EXPECT_TRUE(roundReplays(replaySaves.path()).empty());
+}
 
-  // From the Records screen (the menu's C), the newest round chosen with
-  // right and played with the action key: at its own pace, and with the
-  // fast keys and the skip, it stops on the same last frame, which stays.
-  const int64_t roundMs = player->sessionMs();
+// From the Records screen (the menu's C), the newest round chosen with
+// right and played with the action key: at its own pace, and with the fast
+// keys and the skip, it stops on the round's card, which stays.
+TEST(RoundReplay, TheRecordsScreenWatchesAKeptRoundToItsCard) {
+  KeptRound kept;
+  ASSERT_NO_FATAL_FAILURE(playARound("round-watch", &kept));
+  const int64_t roundMs = kept.roundMs;
   struct Watch {
     const char* keys;
     int64_t doneMs;  // by then the replay is over
@@ -99,7 +121,7 @@ TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
     SCOPED_TRACE(w.keys);
     HeadlessConfig watching;
     watching.programFolder = std::string(TOLVANE_DATA_DIR) + "/";
-    watching.saveFolder = saves;
+    watching.saveFolder = kept.saves;
     std::string script = std::string("3000 text C\n3500 press right\n4000 press enter\n") + w.keys +
                          std::to_string(w.doneMs) + " quit\n";
     ParsedScript parsed = parseScript(script);
@@ -107,7 +129,7 @@ TEST(RoundReplay, ARoundKeptAsAReplayPlaysBackToTheRoundsLastFrame) {
     watching.script = parsed.events;
     HeadlessRunner live(std::move(watching));
     EXPECT_EQ(live.run(), 0) << live.error();
-    EXPECT_EQ(frameHash(live.game()), last) << "the round's last frame, on the screen";
+    EXPECT_EQ(frameHash(live.game()), kept.card) << "the round's card, on the screen";
     EXPECT_EQ(live.game().roundsEnded, 0) << "watching plays no round of the game's own";
   }
 }

@@ -1,6 +1,6 @@
 // web_test.mjs -- the browser build in Debian's chromium (and firefox-esr), headless: the menu, keys, a swing, the sound option, a save kept across a reload, the touch keypad, phones' sizes, touch on the map, loading, serving, offline, a desktop replay and the timings.
 //
-//   node tests/web/web_test.mjs --web build-web --native build
+//   node tests/web/web_test.mjs --web build-web --native build [--jobs N] [--only SCENE,...]
 //
 // Serves the build on 127.0.0.1, drives the page with puppeteer-core and
 // checks what it shows (screenshots, read as pixels) and what it says (the
@@ -831,8 +831,11 @@ async function holeKeptAcrossReload() {
   check('the page is hidden', await until('hidden', () => page.evaluate(() => document.hidden), 10) !== null);
   check('the hide wrote the hole through',
         await until('kept', () => page.evaluate(n => tolvanePage.saves > n, savesBefore), 10) !== null);
+  // The crash is never answered: the page's own word that it crashed ends the wait.
   const cdp = await page.target().createCDPSession();
-  await cdp.send('Page.crash').catch(() => {});
+  const crashed = new Promise(resolve => page.once('error', () => resolve(true)));
+  cdp.send('Page.crash').catch(() => {});
+  check('the hidden page is dropped', await Promise.race([crashed, sleep(10000).then(() => false)]));
   await other.goto(origin + '/', { waitUntil: 'load' });
   await shotUntil(other, menuShown);
   await press(other, 'ArrowDown');
@@ -960,6 +963,14 @@ async function pageLimits() {
 const scenes = { menuKeysAndSwing, soundOption, exitItem, saveAcrossReload, phone, phoneSizes, mapTouch, loading, served,
                  holeKeptAcrossReload, hiddenPageHolds, twoTabs, failingStorage, pageLimits, firefox, replay, roundFile, bench };
 const only = args.only ? args.only.split(',') : Object.keys(scenes);
+// With --jobs N (N > 1) each scene runs in a process of its own, N at a
+// time, the longest first; each one's output is shown whole, in the scenes'
+// order. The timings come last, alone, so that other browsers do not slow them.
+if (Number(args.jobs) > 1 && only.length > 1) {
+  server.close();
+  fs.rmSync(fixtures, { recursive: true, force: true });
+  process.exit(await runSideBySide(only, Number(args.jobs)));
+}
 try {
   for (const name of only) {
     try {
@@ -976,3 +987,39 @@ try {
 }
 console.log(failures ? `${failures} checks failed` : 'all checks passed');
 process.exit(failures ? 1 : 0);
+
+// Runs this script once a scene (--only NAME), at most `jobs` at a time;
+// the exit status is 1 when any of them failed.
+async function runSideBySide(names, jobs) {
+  // The longest scenes start first; the timings wait for the rest.
+  const longest = ['holeKeptAcrossReload', 'firefox', 'loading', 'phone', 'failingStorage', 'phoneSizes', 'hiddenPageHolds', 'served'];
+  const queue = names.filter(n => n !== 'bench').sort((a, b) =>
+    (longest.includes(b) ? longest.length - longest.indexOf(b) : 0) - (longest.includes(a) ? longest.length - longest.indexOf(a) : 0));
+  const results = new Map();
+  const runOne = name => new Promise(resolve => {
+    const start = Date.now();
+    const passed = process.argv.slice(2).filter((word, i, all) => word !== '--jobs' && all[i - 1] !== '--jobs');
+    const child = spawn(process.execPath, [process.argv[1], ...passed, '--only', name], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let output = '';
+    child.stdout.on('data', d => { output += d; });
+    child.stderr.on('data', d => { output += d; });
+    child.on('close', code => {
+      results.set(name, { output, code, seconds: (Date.now() - start) / 1000 });
+      resolve();
+    });
+  });
+  const workers = Array.from({ length: Math.min(jobs, queue.length) }, async () => {
+    while (queue.length) await runOne(queue.shift());
+  });
+  await Promise.all(workers);
+  if (names.includes('bench')) await runOne('bench');
+  let failed = 0;
+  for (const name of names) {
+    const { output, code, seconds } = results.get(name);
+    process.stdout.write(output);
+    console.log(`(scene ${name}: ${seconds.toFixed(1)} s${code ? ', failed' : ''})`);
+    if (code) failed++;
+  }
+  console.log(failed ? `${failed} scenes failed` : 'all scenes passed');
+  return failed ? 1 : 0;
+}
