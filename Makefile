@@ -14,7 +14,7 @@ SHELL := /bin/bash
 # and no "Built target" line for each target; what is built is still named.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test bench build deps configure install uninstall release sanitize tsan scalar fuzz screenshots clean web web-serve web-test
+.PHONY: play test bench build deps configure install uninstall release sanitize tsan scalar fuzz screenshots sheets clean web web-serve web-test
 
 play: build
 	@tools/check-display.sh
@@ -108,6 +108,11 @@ fuzz:
 	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_history fuzz_script fuzz_replay fuzz_jpeg_table fuzz_course_source replay_seed data
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# The game's own views of every tee and second shot, and their sheets, in
+# $(BUILD)/courses/game/ (docs/courses.md).
+sheets: build
+	cmake --build $(BUILD) --target course_sheets
 
 # The README's pictures in docs/screenshots/ (the menu, the first tee, its
 # map, a flight), taken by the headless game from tools/screenshots/. They

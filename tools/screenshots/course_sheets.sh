@@ -8,8 +8,8 @@
 # hole, the headless game's real camera, sprites and HUD) and second-NN.png
 # for each par 4 and 5 (from where the round bot's drive came to rest in one
 # round, `play_rounds --second-shots`); then the sheets tees_WxH.png (holes
-# 1-6, 7-12, 13-18 a row) and second_shots_WxH.png. By hand; needs
-# ImageMagick's montage (tools/install-deps.sh xvfb installs it).
+# 1-6, 7-12, 13-18 a row) and second_shots_WxH.png, laid out by the build's
+# course_sheet. The build runs it as `make sheets` (its target course_sheets).
 set -euo pipefail
 
 build=${1:?usage: tools/screenshots/course_sheets.sh BUILD_DIR}
@@ -37,7 +37,7 @@ for size in 240x320 390x632; do
   for hole in $(seq 1 18); do
     [[ -f $dir/tee-$(printf %02d "$hole").png ]] || { echo "no tee view of hole $hole at $size" >&2; exit 1; }
   done
-  montage "$dir"/tee-*.png -tile 6x3 -geometry +2+2 -background white "$out/tees_$size.png"
-  montage "$dir"/second-*.png -tile 6x2 -geometry +2+2 -background white "$out/second_shots_$size.png"
+  "$build/course_sheet" "$out/tees_$size.png" 6 "$dir"/tee-*.png
+  "$build/course_sheet" "$out/second_shots_$size.png" 6 "$dir"/second-*.png
 done
 echo "sheets in $out"
