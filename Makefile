@@ -106,7 +106,7 @@ FUZZ_SECONDS ?= 20
 fuzz:
 	@tools/install-deps.sh fuzz
 	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_history fuzz_script fuzz_replay fuzz_jpeg_table fuzz_course_source replay_seed data
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_vilib fuzz_vfont fuzz_vswf fuzz_help_text fuzz_saved_game fuzz_lie fuzz_history fuzz_script fuzz_replay fuzz_jpeg_table fuzz_course_source replay_seed data
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # The game's own views of every tee and second shot, and their sheets, in

@@ -8,7 +8,7 @@
 # as many at once as there are cores (FUZZ_JOBS sets another number); each
 # one's output is shown whole when it ends, and the run fails if any did. Seeds are the data files of the fuzz build
 # itself (the image libraries, the three fonts, the wind arrow, the courses,
-# a drawing of many scattered edges, the help text), the course sources, a replay file its replay_seed tool writes, saved games
+# a drawing of many scattered edges, the help text), the course sources, a replay file its replay_seed tool writes, saved games and lie files
 # written here byte by byte, the scripts in fuzz/seeds/script/ and the round
 # histories in fuzz/seeds/history/. Inputs
 # that once crashed a reader are kept in fuzz/regressions/TARGET/ and run
@@ -21,7 +21,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game history script replay jpeg_table course_source)
+[[ ${#targets[@]} -gt 0 ]] || targets=(vilib vfont vswf help_text saved_game lie history script replay jpeg_table course_source)
 
 declare -A seeds=(
   [vilib]="sample.bin golf.bin"
@@ -29,6 +29,7 @@ declare -A seeds=(
   [vswf]="arrow test_course holes_1-3 many_edges"
   [help_text]="help.txt"
   [saved_game]=""
+  [lie]=""
   [history]=""
   [script]=""
   [replay]="seed.tvr"
@@ -55,6 +56,14 @@ fuzz_one() {
       printf '\x05\x00\x16\x00\x03\x00' > "$corpus/seed-hole6"
       printf '\x11\x00\xff\xff\xff\xff' > "$corpus/seed-high"
       printf '\x05\x00\x16' > "$corpus/seed-short"
+      ;;
+    lie)
+      # Hole 1 left after two strokes: the ball 100 yards off the tee, the
+      # 7-iron, an aim and a breeze (the target makes its check right).
+      printf 'LIE1\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x06\x00\x00\x00\x00\x20\x00\x00' > "$corpus/seed-hole1"
+      printf '\x00\x00\x40\x00\x00\x00\x38\x00\x00\x21\x00\x00\x00\x30\x00\x00\x56\x04\x00\x00\x00\x70\x00\x00\x00\x00\x00\x00' >> "$corpus/seed-hole1"
+      # Cut short.
+      printf 'LIE1\x00\x00' > "$corpus/seed-short"
       ;;
     history)
       # Histories of one and of three rounds the round bot played, as the game wrote them.

@@ -14,12 +14,6 @@ constexpr int32_t kOffMapMask = static_cast<int32_t>(0xFF000000u);
 constexpr int32_t kMostWindSpeed = 0x3FFFF;
 constexpr int32_t kMostWindAngle = 0x7FFF;
 
-uint32_t lieCheck(const ByteArray& lie) {
-  uint32_t h = kCheckBasis;
-  for (int32_t i = 0; i < kLieCheckField; ++i) h = (h ^ lie[i]) * kCheckPrime;
-  return h;
-}
-
 int32_t lieField(const ByteArray& lie, int32_t offset) {
   return static_cast<int32_t>(static_cast<uint32_t>(lie[offset]) | static_cast<uint32_t>(lie[offset + 1]) << 8 |
                               static_cast<uint32_t>(lie[offset + 2]) << 16 |
@@ -33,6 +27,12 @@ void setLieField(ByteArray& lie, int32_t offset, int32_t value) {
 
 bool inRange(int32_t value, int32_t least, int32_t most) { return value >= least && value <= most; }
 }  // namespace
+
+uint32_t saved_game::lieCheck(const uint8_t* lie) {
+  uint32_t h = kCheckBasis;
+  for (int32_t i = 0; i < kLieCheckField; ++i) h = (h ^ lie[i]) * kCheckPrime;
+  return h;
+}
 
 int32_t Golf::settingsWord(int32_t offset) { return settings[offset] | settings[offset + 1] << 8; }
 
@@ -93,7 +93,7 @@ bool Golf::saveLie() {
   setLieField(lie, kLieWindSpeedGoalField, windSpeedGoal);
   setLieField(lie, kLieWindAngleField, windAngle);
   setLieField(lie, kLieWindAngleGoalField, windAngleGoal);
-  setLieField(lie, kLieCheckField, static_cast<int32_t>(lieCheck(lie)));
+  setLieField(lie, kLieCheckField, static_cast<int32_t>(lieCheck(lie.data)));
   return display->writeFile(String::literal(kLieFileName), lie);
 }
 
@@ -117,12 +117,13 @@ bool Golf::readLie() {
     fault = "cut short";
   } else if (lieField(lie, kLieMagicField) != kLieMagic) {
     fault = "not a lie file";
-  } else if (static_cast<uint32_t>(lieField(lie, kLieCheckField)) != lieCheck(lie)) {
+  } else if (static_cast<uint32_t>(lieField(lie, kLieCheckField)) != lieCheck(lie.data)) {
     fault = "damaged";
   } else if (lieField(lie, kLieHoleField) != holeIndex || lieField(lie, kLieRoundField) != roundStrokes) {
     fault = "of another hole or round than the saved game";
   } else if (!inRange(lieField(lie, kLieStrokesField), 1, kLieMostStrokes) ||
              !inRange(lieField(lie, kLieClubField), 0, kClubCount - 1) ||
+             !inRange(lieField(lie, kLieAimField), -kLieMostAim, kLieMostAim) ||
              ((lieField(lie, kLieBallXField) | lieField(lie, kLieBallZField)) & kOffMapMask) != 0 ||
              !inRange(lieField(lie, kLieWindSpeedField), 0, kMostWindSpeed) ||
              !inRange(lieField(lie, kLieWindSpeedGoalField), 0, kMostWindSpeed) ||

@@ -35,5 +35,10 @@ constexpr int32_t kLieCheckField = 48;
 constexpr int32_t kLieBytes = 52;
 // More strokes than this on one hole is not a lie the game could have written.
 constexpr int32_t kLieMostStrokes = 999;
+// Nor an aim turned further than this either way (512 full turns).
+constexpr int32_t kLieMostAim = 1 << 24;
+
+// The lie file's check of its first kLieCheckField bytes.
+uint32_t lieCheck(const uint8_t* lie);
 
 }  // namespace saved_game

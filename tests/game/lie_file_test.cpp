@@ -138,9 +138,7 @@ TEST_F(LieFile, ADamagedOrForeignLieFileIsIgnoredWithALine) {
   auto forged = [setField](int32_t at, uint32_t v) {
     return [setField, at, v](std::vector<uint8_t>& b) {
       setField(b, at, v);
-      uint32_t h = 2166136261u;
-      for (int32_t i = 0; i < saved_game::kLieCheckField; ++i) h = (h ^ b[i]) * 16777619u;
-      setField(b, saved_game::kLieCheckField, h);
+      setField(b, saved_game::kLieCheckField, saved_game::lieCheck(b.data()));
     };
   };
   const Case cases[] = {
@@ -153,6 +151,7 @@ TEST_F(LieFile, ADamagedOrForeignLieFileIsIgnoredWithALine) {
       {"a negative ball", forged(saved_game::kLieBallZField, 0xFFFFFFFF)},
       {"no strokes", forged(saved_game::kLieStrokesField, 0)},
       {"a club past the putter", forged(saved_game::kLieClubField, 11)},
+      {"an aim turned past any hole's", forged(saved_game::kLieAimField, 0x80000000)},
       {"a wind past its strongest", forged(saved_game::kLieWindSpeedField, 0x40000)},
       {"a wind angle past its goals", forged(saved_game::kLieWindAngleGoalField, 0x8000)},
   };
