@@ -993,8 +993,8 @@ process.exit(failures ? 1 : 0);
 async function runSideBySide(names, jobs) {
   // The longest scenes start first; the timings wait for the rest.
   const longest = ['holeKeptAcrossReload', 'firefox', 'loading', 'phone', 'failingStorage', 'phoneSizes', 'hiddenPageHolds', 'served'];
-  const queue = names.filter(n => n !== 'bench').sort((a, b) =>
-    (longest.includes(b) ? longest.length - longest.indexOf(b) : 0) - (longest.includes(a) ? longest.length - longest.indexOf(a) : 0));
+  const rank = name => (longest.includes(name) ? longest.indexOf(name) : longest.length);
+  const queue = names.filter(n => n !== 'bench').sort((a, b) => rank(a) - rank(b));
   const results = new Map();
   const runOne = name => new Promise(resolve => {
     const start = Date.now();
