@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -208,6 +209,96 @@ TEST_F(TeeView, FlagReadsFromEveryParThreeAndFourTee) {
       FlagSeen seen = flagSeen(render(), renderWithout({&pin}), s.w);
       EXPECT_GE(seen.rows, 3) << seen.pixels << " red pixels";
       EXPECT_GE(seen.pixels, 6) << "on " << seen.rows << " rows";
+    }
+    TearDown();
+    game = nullptr;
+  }
+}
+
+// The water's pixels in the real frame: those that change when the ponds'
+// fills are drawn with the sand's texture instead (the pin, the golfer and
+// the trees are drawn alike in both), and the rows they lie on.
+struct WaterSeen {
+  int32_t pixels = 0, rows = 0;
+};
+
+// The lies from which a hole's water decides the next shot, each a point on
+// a line from the tee or the first aim point toward the first aim point or
+// the pin: so many yards along it (past its end when longer; negative: so
+// many yards short of its end).
+struct DecisionLie {
+  int32_t hole;     // 0-17
+  bool fromAim;     // the line starts at the first aim point, else at the tee
+  bool towardPin;   // it runs to the pin, else to the first aim point
+  int32_t yards;
+  const char* what;
+};
+constexpr DecisionLie kDecisionLies[] = {
+    {5, true, true, 0, "hole 6, the second shot from the first aim point: lay up or carry the pond"},
+    {8, true, true, 0, "hole 9, the second shot from the first aim point: the pond to lay up short of"},
+    {8, false, false, 170, "hole 9, the second shot from a tee shot 30 yards past the first aim point"},
+    {14, true, true, -100, "hole 15, the approach from 100 yards to the green beside the pond"},
+    {15, false, true, 195, "hole 16, the approach from a drive of 195 yards, the pond short left"},
+    {17, false, false, 200, "hole 18, the second shot from a drive of 200 yards, round the lake on the left"},
+};
+
+class WaterView : public TeeView {
+ protected:
+  // Puts the ball on the lie and turns to the pin, the first aim unturned.
+  void playFrom(const DecisionLie& lie) {
+    startHoleTurned(lie.hole, 5);  // the jitter's step of no turn
+    const HoleLayout& h = holeLayout(lie.hole);
+    int32_t x0 = lie.fromAim ? h.aimX : h.teeX, z0 = lie.fromAim ? h.aimZ : h.teeZ;
+    int64_t dx = (lie.towardPin ? h.pinX : h.aimX) - x0, dz = (lie.towardPin ? h.pinZ : h.aimZ) - z0;
+    int64_t length = 1;
+    while (length * length < dx * dx + dz * dz) ++length;
+    int64_t along = lie.yards >= 0 ? lie.yards : length + lie.yards;
+    Fixed x = static_cast<Fixed>(((int64_t{x0} * length + dx * along) << 15) / length) + 0x4000;
+    Fixed z = static_cast<Fixed>(((int64_t{z0} * length + dz * along) << 15) / length) + 0x4000;
+    game->ballSprite->setWorldPosition(x, game->course->heightAt(x, z), z);
+    while ((currentTimeMillis() & 7) != 5) device().sleep(1);
+    game->aimAtPin();
+  }
+  WaterSeen waterSeen() {
+    Frame with = renderFresh();
+    IntArray& kinds = game->course->textureIndex;
+    std::vector<int32_t> kept(kinds.data, kinds.data + kinds.length);
+    for (int32_t i = 0; i < kinds.length; ++i) {
+      if (kinds[i] == kSurfaceWater) kinds[i] = kSurfaceSand;
+    }
+    Frame without = renderFresh();
+    std::copy(kept.begin(), kept.end(), kinds.data);
+    game->courseView->terrainDirty = true;
+    WaterSeen seen;
+    int32_t lastRow = -1;
+    for (size_t k = 0; k < with.size(); ++k) {
+      if (with[k] == without[k]) continue;
+      ++seen.pixels;
+      int32_t row = static_cast<int32_t>(k) / size.w;
+      seen.rows += row != lastRow;
+      lastRow = row;
+    }
+    return seen;
+  }
+  Frame renderFresh() {
+    game->courseView->terrainDirty = true;
+    return render();
+  }
+};
+
+// From where each of those shots is played, looking at the pin, the water
+// that decides it shows at least 3 rows: a level pond 200 yards off shows
+// a row or two unless the lie looks down on it.
+TEST_F(WaterView, WaterThatDecidesAShotShowsFromItsLie) {
+  for (const Size& s : {Size{240, 320}, Size{390, 632}}) {
+    start(s);
+    hideOverlays();
+    for (const DecisionLie& lie : kDecisionLies) {
+      SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h) + ", " + lie.what);
+      playFrom(lie);
+      WaterSeen seen = waterSeen();
+      std::printf("%d x %d hole %d: water on %d rows, %d pixels\n", s.w, s.h, lie.hole + 1, seen.rows, seen.pixels);
+      EXPECT_GE(seen.rows, 3) << seen.pixels << " water pixels";
     }
     TearDown();
     game = nullptr;
