@@ -42,9 +42,9 @@ constexpr double kFullCarry[9] = {176, 170, 154, 147, 139, 129, 119, 107, 95};
 constexpr double kFullRun[9] = {201, 190, 172, 162, 162, 148, 135, 120, 116};
 
 // A full club whose shot would come down in or run into water across the
-// line that its carry does not clear is put back for the longest that
-// stops 12 yards short of the water (the wedge when none does), as a
-// player lays up.
+// line (within a tenth past its flat run) that its carry does not clear is
+// put back for the longest that stops 12 yards short of the water (the
+// wedge when none does), as a player lays up.
 int layUpClub(VpolyTerrain& course, int club, Fixed fromX, Fixed fromZ, Fixed toX, Fixed toZ) {
   if (club >= 9) return club;
   double length = std::hypot((toX - fromX) / 32768.0, (toZ - fromZ) / 32768.0);
@@ -53,9 +53,11 @@ int layUpClub(VpolyTerrain& course, int club, Fixed fromX, Fixed fromZ, Fixed to
     return course.surfaceAt(fromX + static_cast<Fixed>((toX - fromX) * t), fromZ + static_cast<Fixed>((toZ - fromZ) * t)) ==
            kSurfaceWater;
   };
+  // Downhill a ball runs on past its flat run: a tenth more is looked at.
+  const double reach = std::min(kFullRun[club] * 1.1, length);
   double nearSide = 1;
-  while (nearSide <= std::min(kFullRun[club], length) && !wet(nearSide)) nearSide += 1;
-  if (nearSide > std::min(kFullRun[club], length)) return club;
+  while (nearSide <= reach && !wet(nearSide)) nearSide += 1;
+  if (nearSide > reach) return club;
   double farSide = nearSide;
   while (farSide < length && wet(farSide)) farSide += 1;
   if (kFullCarry[club] >= farSide + 8) return club;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <string>
@@ -261,14 +262,7 @@ class WaterView : public TeeView {
   }
   WaterSeen waterSeen() {
     Frame with = renderFresh();
-    IntArray& kinds = game->course->textureIndex;
-    std::vector<int32_t> kept(kinds.data, kinds.data + kinds.length);
-    for (int32_t i = 0; i < kinds.length; ++i) {
-      if (kinds[i] == kSurfaceWater) kinds[i] = kSurfaceSand;
-    }
-    Frame without = renderFresh();
-    std::copy(kept.begin(), kept.end(), kinds.data);
-    game->courseView->terrainDirty = true;
+    Frame without = renderWithSurfaceAs(kSurfaceWater, kSurfaceSand);
     WaterSeen seen;
     int32_t lastRow = -1;
     for (size_t k = 0; k < with.size(); ++k) {
@@ -279,6 +273,18 @@ class WaterView : public TeeView {
       lastRow = row;
     }
     return seen;
+  }
+  // The frame with one surface kind's fills drawn with another's texture.
+  Frame renderWithSurfaceAs(int32_t kind, int32_t drawnAs) {
+    IntArray& kinds = game->course->textureIndex;
+    std::vector<int32_t> kept(kinds.data, kinds.data + kinds.length);
+    for (int32_t i = 0; i < kinds.length; ++i) {
+      if (kinds[i] == kind) kinds[i] = drawnAs;
+    }
+    Frame f = renderFresh();
+    std::copy(kept.begin(), kept.end(), kinds.data);
+    game->courseView->terrainDirty = true;
+    return f;
   }
   Frame renderFresh() {
     game->courseView->terrainDirty = true;
@@ -299,6 +305,54 @@ TEST_F(WaterView, WaterThatDecidesAShotShowsFromItsLie) {
       WaterSeen seen = waterSeen();
       std::printf("%d x %d hole %d: water on %d rows, %d pixels\n", s.w, s.h, lie.hole + 1, seen.rows, seen.pixels);
       EXPECT_GE(seen.rows, 3) << seen.pixels << " water pixels";
+    }
+    TearDown();
+    game = nullptr;
+  }
+}
+
+// From the tees of the par 3s and 4s whose greens sat in dishes (the ground
+// in front higher than the green's front, so that the pin's foot and the
+// front were hidden and only the green behind the pin showed), turned to
+// the pin: green shows on the row of the pole's foot and, on the par 3s, on
+// at least 2 rows in front of it. From a par 4's tee, 300 yards and more
+// away, the whole green is 2-5 rows deep. Green pixels are those that
+// change when the greens' fills are drawn with the fairway's texture.
+TEST_F(WaterView, PinAndFrontOfTheGreenShowFromTheTee) {
+  const int32_t holes[] = {9, 10, 15, 16};
+  for (const Size& s : {Size{240, 320}, Size{390, 632}}) {
+    start(s);
+    hideOverlays();
+    for (int32_t hole : holes) {
+      SCOPED_TRACE(where(s, hole));
+      startHoleTurned(hole, 5);
+      game->aimAtPin();
+      Frame with = renderFresh();
+      Frame without = renderWithSurfaceAs(kSurfacePuttingGreen, kSurfaceFairway);
+      // The foot of the pole: the ground under the pin, projected.
+      Vsprite& pin = *game->pinSprite;
+      int32_t footX, foot, depthByte;
+      ASSERT_TRUE(project(pin.getWorldX(), game->course->heightAt(pin.getWorldX(), pin.getWorldZ()), pin.getWorldZ(), footX,
+                          foot, depthByte));
+      auto green = [&](int32_t x, int32_t y) {
+        size_t k = static_cast<size_t>(y * s.w + x);
+        return x >= 0 && x < s.w && y >= 0 && y < s.h && with[k] != without[k];
+      };
+      int32_t atFoot = 0;
+      for (int32_t x = 0; x < s.w; ++x) atFoot += green(x, foot);
+      int32_t rows = 0, pixels = 0;
+      for (int32_t y = foot + 1; y < s.h; ++y) {
+        int32_t inRow = 0;
+        for (int32_t x = 0; x < s.w; ++x) inRow += green(x, y);
+        rows += inRow > 0;
+        pixels += inRow;
+      }
+      std::printf("%d x %d hole %d: green on the row of the pin's foot %d pixels, in front of it on %d rows, %d pixels\n", s.w, s.h,
+                  hole + 1, atFoot, rows, pixels);
+      EXPECT_GT(atFoot, 0) << "the pin's foot is hidden: the green shows only behind it";
+      if (holePar(hole) == 3) {
+        EXPECT_GE(rows, 2) << pixels << " green pixels in front of the pin";
+      }
     }
     TearDown();
     game = nullptr;

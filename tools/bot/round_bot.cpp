@@ -138,7 +138,8 @@ constexpr double kCarryMarginYards = 8;
 
 // How far to play a shot of `yards` from (bx, bz) toward (tx, tz): the
 // same, unless water crosses the line where the ball would come down or
-// run into it and the carry does not clear its far side; then short of it.
+// run into it (a tenth past the flat run included) and the carry does not
+// clear its far side; then short of it.
 double layUpYards(VpolyTerrain& course, double bx, double bz, double tx, double tz, double yards) {
   double length = yardsBetween(bx, bz, tx, tz);
   if (length < 1) return yards;
@@ -147,8 +148,9 @@ double layUpYards(VpolyTerrain& course, double bx, double bz, double tx, double 
     return course.surfaceAt(static_cast<Fixed>(bx + (tx - bx) * t), static_cast<Fixed>(bz + (tz - bz) * t)) ==
            kSurfaceWater;
   };
+  // Downhill a ball runs on past its flat run: a tenth more is looked at.
   double nearSide = -1;
-  for (double s = 1; s <= std::min(yards, length); s += 1) {
+  for (double s = 1; s <= std::min(yards * 1.1, length); s += 1) {
     if (wet(s)) {
       nearSide = s;
       break;
