@@ -187,7 +187,8 @@ TEST(CourseFilesTest, HoleNineForcesALayUpShortOfItsPond) {
   while (nearSide < length && kindAt(nearSide) != kSurfaceWater) nearSide += 0.5;
   double farSide = nearSide;
   while (farSide < length && kindAt(farSide) == kSurfaceWater) farSide += 0.5;
-  std::printf("hole 9: water %.1f to %.1f yards past the first aim point, the pin at %.1f\n", nearSide, farSide, length);
+  std::printf("hole 9: water %.1f to %.1f yards past the first aim point, the pin at %.1f\n", nearSide, farSide,
+              length);
   EXPECT_LT(nearSide, 201) << "a second driver does not reach the water";
   EXPECT_GT(farSide, 176 + 8) << "a second driver carries the water";
   EXPECT_GT(nearSide - 15, 120) << "no room to lay up with an 8-iron";

@@ -50,8 +50,8 @@ int layUpClub(VpolyTerrain& course, int club, Fixed fromX, Fixed fromZ, Fixed to
   double length = std::hypot((toX - fromX) / 32768.0, (toZ - fromZ) / 32768.0);
   auto wet = [&](double yards) {
     double t = yards / length;
-    return course.surfaceAt(fromX + static_cast<Fixed>((toX - fromX) * t), fromZ + static_cast<Fixed>((toZ - fromZ) * t)) ==
-           kSurfaceWater;
+    Fixed x = fromX + static_cast<Fixed>((toX - fromX) * t), z = fromZ + static_cast<Fixed>((toZ - fromZ) * t);
+    return course.surfaceAt(x, z) == kSurfaceWater;
   };
   // Downhill a ball runs on past its flat run: a tenth more is looked at.
   const double reach = std::min(kFullRun[club] * 1.1, length);

@@ -1,4 +1,4 @@
-// tee_view_test.cpp -- what the player sees from each tee of the round: the pin on its pole, the tree and the bag clear of the line of play and the hazards, the bag on screen, the ball beside the club head.
+// tee_view_test.cpp -- what the player sees from each tee of the round: the pin on its pole, the tree and the bag clear of the line of play and the hazards, the bag on screen, the ball beside the club head; the water that decides a shot and the front of the green from where they are played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -243,7 +243,7 @@ constexpr DecisionLie kDecisionLies[] = {
     {17, false, false, 200, "hole 18, the second shot from a drive of 200 yards, round the lake on the left"},
 };
 
-class WaterView : public TeeView {
+class HazardView : public TeeView {
  protected:
   // Puts the ball on the lie and turns to the pin, the first aim unturned.
   void playFrom(const DecisionLie& lie) {
@@ -295,7 +295,7 @@ class WaterView : public TeeView {
 // From where each of those shots is played, looking at the pin, the water
 // that decides it shows at least 3 rows: a level pond 200 yards off shows
 // a row or two unless the lie looks down on it.
-TEST_F(WaterView, WaterThatDecidesAShotShowsFromItsLie) {
+TEST_F(HazardView, WaterThatDecidesAShotShowsFromItsLie) {
   for (const Size& s : {Size{240, 320}, Size{390, 632}}) {
     start(s);
     hideOverlays();
@@ -318,7 +318,7 @@ TEST_F(WaterView, WaterThatDecidesAShotShowsFromItsLie) {
 // at least 2 rows in front of it. From a par 4's tee, 300 yards and more
 // away, the whole green is 2-5 rows deep. Green pixels are those that
 // change when the greens' fills are drawn with the fairway's texture.
-TEST_F(WaterView, PinAndFrontOfTheGreenShowFromTheTee) {
+TEST_F(HazardView, PinAndFrontOfTheGreenShowFromTheTee) {
   const int32_t holes[] = {9, 10, 15, 16};
   for (const Size& s : {Size{240, 320}, Size{390, 632}}) {
     start(s);
@@ -332,8 +332,8 @@ TEST_F(WaterView, PinAndFrontOfTheGreenShowFromTheTee) {
       // The foot of the pole: the ground under the pin, projected.
       Vsprite& pin = *game->pinSprite;
       int32_t footX, foot, depthByte;
-      ASSERT_TRUE(project(pin.getWorldX(), game->course->heightAt(pin.getWorldX(), pin.getWorldZ()), pin.getWorldZ(), footX,
-                          foot, depthByte));
+      Fixed footY = game->course->heightAt(pin.getWorldX(), pin.getWorldZ());
+      ASSERT_TRUE(project(pin.getWorldX(), footY, pin.getWorldZ(), footX, foot, depthByte));
       auto green = [&](int32_t x, int32_t y) {
         size_t k = static_cast<size_t>(y * s.w + x);
         return x >= 0 && x < s.w && y >= 0 && y < s.h && with[k] != without[k];
@@ -347,8 +347,8 @@ TEST_F(WaterView, PinAndFrontOfTheGreenShowFromTheTee) {
         rows += inRow > 0;
         pixels += inRow;
       }
-      std::printf("%d x %d hole %d: green on the row of the pin's foot %d pixels, in front of it on %d rows, %d pixels\n", s.w, s.h,
-                  hole + 1, atFoot, rows, pixels);
+      std::printf("%d x %d hole %d: green on the pin foot's row %d pixels, in front of it %d rows, %d pixels\n",
+                  s.w, s.h, hole + 1, atFoot, rows, pixels);
       EXPECT_GT(atFoot, 0) << "the pin's foot is hidden: the green shows only behind it";
       if (holePar(hole) == 3) {
         EXPECT_GE(rows, 2) << pixels << " green pixels in front of the pin";
