@@ -170,6 +170,31 @@ TEST(CourseFilesTest, OneParThreeClimbsToItsGreen) {
   }
 }
 
+// One par 5 is not driver, driver, wedge: on hole 9, from the first aim
+// point to the pin, water crosses the line nearer than a full driver runs
+// on the flat (201 yards) and ends farther than it carries (176) with 8 to
+// spare, so the second shot is laid up; the ground before the water leaves
+// a lay-up 15 yards short of it room beyond an 8-iron's run (120), and
+// beyond it the green is in an iron's reach.
+TEST(CourseFilesTest, HoleNineForcesALayUpShortOfItsPond) {
+  const Hole& h = kHoles[8];
+  Ref<VpolyTerrain> course = loadGroup(h.group);
+  double dx = h.pinX - h.aimX, dz = h.pinZ - h.aimZ, length = std::hypot(dx, dz);
+  auto kindAt = [&](double yards) {
+    return course->surfaceAt(px(h.aimX + 0.5 + dx * yards / length), px(h.aimZ + 0.5 + dz * yards / length));
+  };
+  double nearSide = 0;
+  while (nearSide < length && kindAt(nearSide) != kSurfaceWater) nearSide += 0.5;
+  double farSide = nearSide;
+  while (farSide < length && kindAt(farSide) == kSurfaceWater) farSide += 0.5;
+  std::printf("hole 9: water %.1f to %.1f yards past the first aim point, the pin at %.1f\n", nearSide, farSide,
+              length);
+  EXPECT_LT(nearSide, 201) << "a second driver does not reach the water";
+  EXPECT_GT(farSide, 176 + 8) << "a second driver carries the water";
+  EXPECT_GT(nearSide - 15, 120) << "no room to lay up with an 8-iron";
+  EXPECT_LT(length - farSide, 148) << "the green is out of an iron's reach over the water";
+}
+
 // Greens are not all one ellipse: their areas differ, the largest at least
 // twice the smallest.
 TEST(CourseFilesTest, GreensDifferInSize) {

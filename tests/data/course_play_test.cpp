@@ -1,6 +1,7 @@
-// course_play_test.cpp -- a plain player plays every hole of the built course files: the game's club for the distance, full power, no wind.
+// course_play_test.cpp -- a plain player plays every hole of the built course files: the game's club for the distance (a shorter one to lay up short of water it cannot carry), full power, no wind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,37 @@ int clubFor(Fixed distance, int surface) {
     return 8;
   }
   return surface == kSurfacePuttingGreen ? 10 : 9;
+}
+
+// Each full club's carry and run at full power on flat fairway, yards (the
+// measured table in docs/courses.md).
+constexpr double kFullCarry[9] = {176, 170, 154, 147, 139, 129, 119, 107, 95};
+constexpr double kFullRun[9] = {201, 190, 172, 162, 162, 148, 135, 120, 116};
+
+// A full club whose shot would come down in or run into water across the
+// line (within a tenth past its flat run) that its carry does not clear is
+// put back for the longest that stops 12 yards short of the water (the
+// wedge when none does), as a player lays up.
+int layUpClub(VpolyTerrain& course, int club, Fixed fromX, Fixed fromZ, Fixed toX, Fixed toZ) {
+  if (club >= 9) return club;
+  double length = std::hypot((toX - fromX) / 32768.0, (toZ - fromZ) / 32768.0);
+  auto wet = [&](double yards) {
+    double t = yards / length;
+    Fixed x = fromX + static_cast<Fixed>((toX - fromX) * t), z = fromZ + static_cast<Fixed>((toZ - fromZ) * t);
+    return course.surfaceAt(x, z) == kSurfaceWater;
+  };
+  // Downhill a ball runs on past its flat run: a tenth more is looked at.
+  const double reach = std::min(kFullRun[club] * 1.1, length);
+  double nearSide = 1;
+  while (nearSide <= reach && !wet(nearSide)) nearSide += 1;
+  if (nearSide > reach) return club;
+  double farSide = nearSide;
+  while (farSide < length && wet(farSide)) farSide += 1;
+  if (kFullCarry[club] >= farSide + 8) return club;
+  for (int shorter = club + 1; shorter < 9; ++shorter) {
+    if (kFullRun[shorter] <= nearSide - 12) return shorter;
+  }
+  return 9;
 }
 
 class CoursePlayTest : public ::testing::TestWithParam<Hole> {
@@ -73,7 +105,7 @@ TEST_P(CoursePlayTest, APlainPlayerHolesOutWithinParPlusThree) {
     Fixed aimX = fromTee ? h.aimX << 15 : pinX, aimZ = fromTee ? h.aimZ << 15 : pinZ;
     double dx = (aimX - lieX) / 32768.0, dz = (aimZ - lieZ) / 32768.0;
     Fixed distance = static_cast<Fixed>(std::hypot(dx, dz) * 32766);
-    int club = clubFor(distance, course->surfaceAt(lieX, lieZ));
+    int club = layUpClub(*course, clubFor(distance, course->surfaceAt(lieX, lieZ)), lieX, lieZ, aimX, aimZ);
     int32_t aim = static_cast<int32_t>(std::lround(std::atan2(dx, -dz) / (2 * M_PI) * 32768)) & 0x7FFF;
     int32_t power = powerFor(club, std::hypot(dx, dz));
     body->setPosition(lieX, course->heightAt(lieX, lieZ), lieZ);

@@ -1,7 +1,9 @@
-// tee_view_test.cpp -- what the player sees from each tee of the round: the pin on its pole, the tree and the bag clear of the line of play and the hazards, the bag on screen, the ball beside the club head.
+// tee_view_test.cpp -- what the player sees from each tee of the round: the pin on its pole, the tree and the bag clear of the line of play and the hazards, the bag on screen, the ball beside the club head; the water that decides a shot and the front of the green from where they are played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -208,6 +210,149 @@ TEST_F(TeeView, FlagReadsFromEveryParThreeAndFourTee) {
       FlagSeen seen = flagSeen(render(), renderWithout({&pin}), s.w);
       EXPECT_GE(seen.rows, 3) << seen.pixels << " red pixels";
       EXPECT_GE(seen.pixels, 6) << "on " << seen.rows << " rows";
+    }
+    TearDown();
+    game = nullptr;
+  }
+}
+
+// The water's pixels in the real frame: those that change when the ponds'
+// fills are drawn with the sand's texture instead (the pin, the golfer and
+// the trees are drawn alike in both), and the rows they lie on.
+struct WaterSeen {
+  int32_t pixels = 0, rows = 0;
+};
+
+// The lies from which a hole's water decides the next shot, each a point on
+// a line from the tee or the first aim point toward the first aim point or
+// the pin: so many yards along it (past its end when longer; negative: so
+// many yards short of its end).
+struct DecisionLie {
+  int32_t hole;     // 0-17
+  bool fromAim;     // the line starts at the first aim point, else at the tee
+  bool towardPin;   // it runs to the pin, else to the first aim point
+  int32_t yards;
+  const char* what;
+};
+constexpr DecisionLie kDecisionLies[] = {
+    {5, true, true, 0, "hole 6, the second shot from the first aim point: lay up or carry the pond"},
+    {8, true, true, 0, "hole 9, the second shot from the first aim point: the pond to lay up short of"},
+    {8, false, false, 170, "hole 9, the second shot from a tee shot 30 yards past the first aim point"},
+    {14, true, true, -100, "hole 15, the approach from 100 yards to the green beside the pond"},
+    {15, false, true, 195, "hole 16, the approach from a drive of 195 yards, the pond short left"},
+    {17, false, false, 200, "hole 18, the second shot from a drive of 200 yards, round the lake on the left"},
+};
+
+class HazardView : public TeeView {
+ protected:
+  // Puts the ball on the lie and turns to the pin, the first aim unturned.
+  void playFrom(const DecisionLie& lie) {
+    startHoleTurned(lie.hole, 5);  // the jitter's step of no turn
+    const HoleLayout& h = holeLayout(lie.hole);
+    int32_t x0 = lie.fromAim ? h.aimX : h.teeX, z0 = lie.fromAim ? h.aimZ : h.teeZ;
+    int64_t dx = (lie.towardPin ? h.pinX : h.aimX) - x0, dz = (lie.towardPin ? h.pinZ : h.aimZ) - z0;
+    int64_t length = 1;
+    while (length * length < dx * dx + dz * dz) ++length;
+    int64_t along = lie.yards >= 0 ? lie.yards : length + lie.yards;
+    Fixed x = static_cast<Fixed>(((int64_t{x0} * length + dx * along) << 15) / length) + 0x4000;
+    Fixed z = static_cast<Fixed>(((int64_t{z0} * length + dz * along) << 15) / length) + 0x4000;
+    game->ballSprite->setWorldPosition(x, game->course->heightAt(x, z), z);
+    while ((currentTimeMillis() & 7) != 5) device().sleep(1);
+    game->aimAtPin();
+  }
+  WaterSeen waterSeen() {
+    Frame with = renderFresh();
+    Frame without = renderWithSurfaceAs(kSurfaceWater, kSurfaceSand);
+    WaterSeen seen;
+    int32_t lastRow = -1;
+    for (size_t k = 0; k < with.size(); ++k) {
+      if (with[k] == without[k]) continue;
+      ++seen.pixels;
+      int32_t row = static_cast<int32_t>(k) / size.w;
+      seen.rows += row != lastRow;
+      lastRow = row;
+    }
+    return seen;
+  }
+  // The frame with one surface kind's fills drawn with another's texture.
+  Frame renderWithSurfaceAs(int32_t kind, int32_t drawnAs) {
+    IntArray& kinds = game->course->textureIndex;
+    std::vector<int32_t> kept(kinds.data, kinds.data + kinds.length);
+    for (int32_t i = 0; i < kinds.length; ++i) {
+      if (kinds[i] == kind) kinds[i] = drawnAs;
+    }
+    Frame f = renderFresh();
+    std::copy(kept.begin(), kept.end(), kinds.data);
+    game->courseView->terrainDirty = true;
+    return f;
+  }
+  Frame renderFresh() {
+    game->courseView->terrainDirty = true;
+    return render();
+  }
+};
+
+// From where each of those shots is played, looking at the pin, the water
+// that decides it shows at least 3 rows: a level pond 200 yards off shows
+// a row or two unless the lie looks down on it.
+TEST_F(HazardView, WaterThatDecidesAShotShowsFromItsLie) {
+  for (const Size& s : {Size{240, 320}, Size{390, 632}}) {
+    start(s);
+    hideOverlays();
+    for (const DecisionLie& lie : kDecisionLies) {
+      SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h) + ", " + lie.what);
+      playFrom(lie);
+      WaterSeen seen = waterSeen();
+      std::printf("%d x %d hole %d: water on %d rows, %d pixels\n", s.w, s.h, lie.hole + 1, seen.rows, seen.pixels);
+      EXPECT_GE(seen.rows, 3) << seen.pixels << " water pixels";
+    }
+    TearDown();
+    game = nullptr;
+  }
+}
+
+// From the tees of the par 3s and 4s whose greens sat in dishes (the ground
+// in front higher than the green's front, so that the pin's foot and the
+// front were hidden and only the green behind the pin showed), turned to
+// the pin: green shows on the row of the pole's foot and, on the par 3s, on
+// at least 2 rows in front of it. From a par 4's tee, 300 yards and more
+// away, the whole green is 2-5 rows deep. Green pixels are those that
+// change when the greens' fills are drawn with the fairway's texture.
+TEST_F(HazardView, PinAndFrontOfTheGreenShowFromTheTee) {
+  const int32_t holes[] = {9, 10, 15, 16};
+  for (const Size& s : {Size{240, 320}, Size{390, 632}}) {
+    start(s);
+    hideOverlays();
+    for (int32_t hole : holes) {
+      SCOPED_TRACE(where(s, hole));
+      startHoleTurned(hole, 5);
+      game->aimAtPin();
+      Frame with = renderFresh();
+      Frame without = renderWithSurfaceAs(kSurfacePuttingGreen, kSurfaceFairway);
+      // The foot of the pole: the ground under the pin, projected.
+      Vsprite& pin = *game->pinSprite;
+      int32_t footX, foot, depthByte;
+      Fixed footY = game->course->heightAt(pin.getWorldX(), pin.getWorldZ());
+      ASSERT_TRUE(project(pin.getWorldX(), footY, pin.getWorldZ(), footX, foot, depthByte));
+      auto green = [&](int32_t x, int32_t y) {
+        size_t k = static_cast<size_t>(y * s.w + x);
+        return x >= 0 && x < s.w && y >= 0 && y < s.h && with[k] != without[k];
+      };
+      int32_t atFoot = 0;
+      for (int32_t x = 0; x < s.w; ++x) atFoot += green(x, foot);
+      int32_t rows = 0, pixels = 0;
+      for (int32_t y = foot + 1; y < s.h; ++y) {
+        int32_t inRow = 0;
+        for (int32_t x = 0; x < s.w; ++x) inRow += green(x, y);
+        rows += inRow > 0;
+        pixels += inRow;
+      }
+      std::printf("%d x %d hole %d: green on the pin foot's row %d pixels, in front of it %d rows, %d pixels\n",
+                  s.w, s.h, hole + 1, atFoot, rows, pixels);
+      EXPECT_GT(atFoot, 0) << "the pin's foot is hidden: the green shows only behind it";
+      if (holePar(hole) == 3) {
+        EXPECT_GE(rows, 2) << pixels << " green pixels in front of the pin";
+      }
     }
     TearDown();
     game = nullptr;

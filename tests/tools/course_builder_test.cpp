@@ -369,6 +369,22 @@ TEST(BuildCourseTest, ContoursShapeTheGreenOnly) {
   EXPECT_EQ(at(100, 120), 16 * 8);
 }
 
+// A contour shapes only the green it is drawn on: a slope, level beyond
+// its ends across the whole map, would otherwise raise or sink every green
+// past its high or low end, and tilt any green beside its span.
+TEST(BuildCourseTest, AContourLeavesTheOtherGreensAlone) {
+  CourseSource source = parseCourseSource(
+      "greenstep 1\nheightstep 8\nbase rough 16\ngreen ellipse 100 100 15 15\ngreen ellipse 100 40 15 15\n"
+      "green ellipse 300 100 15 15\ncontour slope 100 115 100 85 2\n",
+      "src");
+  Painting painting = paint(source);
+  std::vector<int> heights = heightBytes(source, painting);
+  auto at = [&](int x, int z) { return heights[static_cast<size_t>(z * kMapSide + x)]; };
+  EXPECT_EQ(at(100, 112) + 16, at(100, 87)) << "its own green tilts by two units";
+  for (int z : {28, 40, 52}) EXPECT_EQ(at(100, z), 16 * 8) << "the green past the slope's high end, at " << z;
+  for (int z : {88, 100, 112}) EXPECT_EQ(at(300, z), 16 * 8) << "the green beside the slope's span, at " << z;
+}
+
 // A collar of fairway 3 pixels wide rings a green in the rough and the
 // woods; a bunker against the green stays sand, rough farther off stays
 // rough, and the sliver of rough left between the collar and a bunker 2

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/course_tables.h"
+#include "game/measured_clubs.h"
 #include "game/shot_aids.h"
 #include "runtime/keys.h"
 
@@ -84,7 +85,9 @@ int32_t meterPower(int64_t ms) {
 double runYards(int32_t club, int32_t power) {
   if (club == Golf::kPutter) return kPuttCurve[power - 1] / 100.0;
   if (club == Golf::kPitchingWedge) return kWedgeCurve[power - 1] / 100.0;
-  return kFullClubYards[club] * power / kFullPower;
+  // Below a full swing the run falls as the carry does: the game's table
+  // of each club's carry at every power.
+  return kFullClubYards[club] * kMeasuredCarryCurve[club][power] / kMeasuredCarryCurve[club][kFullPower];
 }
 
 // What a text sprite shows: its text, then its number field.
@@ -123,6 +126,41 @@ int32_t clubFromLabel(const std::string& label, int32_t& puttRange) {
 
 double yardsBetween(double ax, double az, double bx, double bz) {
   return std::hypot(ax - bx, az - bz) / kWorldPerYard;
+}
+
+// A shot's carry is about seven eighths of its run on the flat (the
+// driver's 176 of 201 yards, the 6-iron's 129 of 148, the wedge's 54 of 67).
+constexpr double kCarryShare = 0.85;
+// Water a shot would reach but not carry is laid up short of by this many
+// yards, and carried with this many to spare.
+constexpr double kLayUpShortYards = 15;
+constexpr double kCarryMarginYards = 8;
+
+// How far to play a shot of `yards` from (bx, bz) toward (tx, tz): the
+// same, unless water crosses the line where the ball would come down or
+// run into it (a tenth past the flat run included) and the carry does not
+// clear its far side; then short of it.
+double layUpYards(VpolyTerrain& course, double bx, double bz, double tx, double tz, double yards) {
+  double length = yardsBetween(bx, bz, tx, tz);
+  if (length < 1) return yards;
+  auto wet = [&](double s) {
+    double t = s / length;
+    return course.surfaceAt(static_cast<Fixed>(bx + (tx - bx) * t), static_cast<Fixed>(bz + (tz - bz) * t)) ==
+           kSurfaceWater;
+  };
+  // Downhill a ball runs on past its flat run: a tenth more is looked at.
+  double nearSide = -1;
+  for (double s = 1; s <= std::min(yards * 1.1, length); s += 1) {
+    if (wet(s)) {
+      nearSide = s;
+      break;
+    }
+  }
+  if (nearSide < 0) return yards;
+  double farSide = nearSide;
+  while (farSide < length && wet(farSide)) farSide += 1;
+  if (yards * kCarryShare >= farSide + kCarryMarginYards) return yards;
+  return nearSide - kLayUpShortYards > 10 ? nearSide - kLayUpShortYards : yards;
 }
 
 }  // namespace
@@ -365,6 +403,15 @@ void RoundBot::planShot(HeadlessRunner& r) {
   // one that reaches the cup slowly drops, one that stops short never does,
   // and the meter's frames give the putter's roll only in steps of about
   // half a yard.
+  // A full club's shot that would end in water it cannot carry lays up
+  // short of it, with the same club at less power.
+  shotToX_ = target == toPin ? px : static_cast<double>(layout.aimX) * 32768;
+  shotToZ_ = target == toPin ? pz : static_cast<double>(layout.aimZ) * 32768;
+  if (club < Golf::kPitchingWedge) {
+    double reach = std::min(target, runYards(club, kFullPower));
+    double laidUp = layUpYards(*g.course, bx, bz, shotToX_, shotToZ_, reach);
+    if (laidUp < reach) target = laidUp;
+  }
   targetYards_ = club == Golf::kPutter ? target + kPuttPastYards : target;
   // A putt is stopped where the meter's tick for that point stands, at the
   // range the HUD shows (the game's choice for the distance); beyond the
@@ -374,8 +421,6 @@ void RoundBot::planShot(HeadlessRunner& r) {
                      : -1;
   shotFromX_ = bx;
   shotFromZ_ = bz;
-  shotToX_ = target == toPin ? px : static_cast<double>(layout.aimX) * 32768;
-  shotToZ_ = target == toPin ? pz : static_cast<double>(layout.aimZ) * 32768;
   turnsLeft_ = 0;
   if (options_.allowForWind && club != Golf::kPutter) {
     // The arrow shows where the wind blows to, turned to the view in 32

@@ -57,10 +57,31 @@ double fieldHeight(const CourseSource& source, double x, double z) {
   return h;
 }
 
-double contourHeight(const CourseSource& source, double x, double z) {
+std::vector<int> contourGreens(const CourseSource& source, const Painting& painting, const std::vector<int>& piece) {
+  std::vector<int> owner(source.heights.size(), -1);
+  for (size_t k = 0; k < source.heights.size(); ++k) {
+    const HeightFeature& f = source.heights[k];
+    if (!f.contour) continue;
+    // A hill's centre; a ridge's or a slope's middle.
+    double cx = f.form == HeightFeature::kHill ? f.a.x : (f.a.x + f.b.x) / 2;
+    double cz = f.form == HeightFeature::kHill ? f.a.z : (f.a.z + f.b.z) / 2;
+    double nearest = 1e18;
+    for (size_t i = 0; i < painting.kind.size(); ++i) {
+      if (painting.kind[i] != kSurfacePuttingGreen) continue;
+      double dx = static_cast<double>(i % kMapSide) + 0.5 - cx, dz = static_cast<double>(i / kMapSide) + 0.5 - cz;
+      if (dx * dx + dz * dz < nearest) {
+        nearest = dx * dx + dz * dz;
+        owner[k] = piece[i];
+      }
+    }
+  }
+  return owner;
+}
+
+double contourHeight(const CourseSource& source, const std::vector<int>& owner, int green, double x, double z) {
   double h = 0;
-  for (const HeightFeature& f : source.heights) {
-    if (f.contour) h += featureHeight(f, x, z);
+  for (size_t k = 0; k < source.heights.size(); ++k) {
+    if (source.heights[k].contour && owner[k] == green) h += featureHeight(source.heights[k], x, z);
   }
   return h;
 }
@@ -117,6 +138,7 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
     sum[p] += h[i];
     ++count[p];
   }
+  std::vector<int> owner = contourGreens(source, painting, piece);
   std::vector<int> bytes(n);
   for (size_t i = 0; i < n; ++i) {
     size_t p = static_cast<size_t>(piece[i]);
@@ -127,7 +149,8 @@ std::vector<int> heightBytes(const CourseSource& source, const Painting& paintin
       case kSurfaceTee: units = mean; break;
       case kSurfacePuttingGreen:
         units = mean + (h[i] - mean) * kGreenSlopeKept +
-                contourHeight(source, static_cast<double>(i % kMapSide) + 0.5, static_cast<double>(i / kMapSide) + 0.5);
+                contourHeight(source, owner, piece[i], static_cast<double>(i % kMapSide) + 0.5,
+                              static_cast<double>(i / kMapSide) + 0.5);
         break;
       case kSurfaceSand: units = h[i] - kSandSunk; break;
       case kSurfaceDeepRough: units = h[i] + kTreesRaised; break;

@@ -12,8 +12,16 @@ namespace course_builder {
 // base height and the source's height features alone.
 double fieldHeight(const CourseSource& source, double x, double z);
 
-// The contours' share of a green's height at a point, in units.
-double contourHeight(const CourseSource& source, double x, double z);
+// Each height feature's green: for a contour, the piece (a number from
+// connectedPieces over the painted kinds) of the green nearest its centre
+// (a slope's or a ridge's middle), which it alone shapes; -1 for the rest.
+// A slope is level beyond its ends across the whole map, so a contour
+// that shaped every green would tilt, raise or sink the others too.
+std::vector<int> contourGreens(const CourseSource& source, const Painting& painting, const std::vector<int>& piece);
+
+// The contours' share of the height at a point of the green `green` (its
+// piece number), in units: those that contourGreens gave it.
+double contourHeight(const CourseSource& source, const std::vector<int>& owner, int green, double x, double z);
 
 // The height byte (1-255) of every pixel, quantised to the source's height
 // step: water lies level at the step of the lowest ground it covers, sand a little
