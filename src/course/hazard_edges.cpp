@@ -6,27 +6,46 @@
 void HazardEdges::markKinds(VpolyTerrain& course) {
   constexpr int32_t kPixels = kMapSide * kMapSide;
   if (kinds.length != kPixels) kinds = ByteArray(kPixels);
+  uint8_t* out = kinds.data;
+  // A row at a time, a span of one fill at a time: the fill lookup's span
+  // (in 1/16 pixel) covers every pixel centre up to its end.
+  constexpr int32_t kSpanShift = 11;
+  constexpr int32_t kCentre = 8;  // a pixel's centre, in 1/16 pixel
   constexpr Fixed kHalfPixel = kFixedOne >> 1;
+  // A smaller map is fill 0's beyond its width (each pixel looked up).
+  const int32_t width = course.widthFixed >> kFixedShift;
+  course.cachedRow = -1;
   for (int32_t z = 0; z < kMapSide; ++z) {
-    for (int32_t x = 0; x < kMapSide; ++x) {
-      int32_t kind = course.surfaceAt((x << kFixedShift) + kHalfPixel, (z << kFixedShift) + kHalfPixel);
-      kinds[z * kMapSide + x] = static_cast<uint8_t>(kind & kKindMask);
+    const Fixed zc = (z << kFixedShift) + kHalfPixel;
+    for (int32_t x = 0; x < kMapSide;) {
+      int32_t kind = course.surfaceAt((x << kFixedShift) + kHalfPixel, zc) & kKindMask;
+      int32_t last = x;
+      if (x < width && course.cachedRow == z && course.cachedSpanEnd != kSpanEndOpen) {
+        // The last pixel whose centre lies before the span's end.
+        last = maxOf(x, minOf(kMapSide - 1, (course.cachedSpanEnd - kCentre - 1) >> (kFixedShift - kSpanShift)));
+      } else if (x < width && course.cachedRow == z) {
+        last = width - 1;
+      }
+      if (x < width) last = minOf(last, width - 1);
+      for (; x <= last; ++x) out[z * kMapSide + x] = static_cast<uint8_t>(kind);
     }
   }
-  // Beside another kind: any of the 8 neighbours differs (the map's own
-  // edge does not count).
+  // Beside another kind: a water pixel whose 3 x 3 block (inside the map)
+  // is not all water (the bits already set are masked off). Only the shore
+  // asks, and water is a small part of the map.
   for (int32_t z = 0; z < kMapSide; ++z) {
+    const uint8_t* above = out + maxOf(z - 1, 0) * kMapSide;
+    uint8_t* row = out + z * kMapSide;
+    const uint8_t* below = out + minOf(z + 1, kMapSide - 1) * kMapSide;
     for (int32_t x = 0; x < kMapSide; ++x) {
-      int32_t own = kinds[z * kMapSide + x] & kKindMask;
+      const uint8_t own = row[x] & kKindMask;
+      if (own != kSurfaceWater) continue;
+      const int32_t l = maxOf(x - 1, 0), r = minOf(x + 1, kMapSide - 1);
       bool beside = false;
-      for (int32_t dz = -1; dz <= 1 && !beside; ++dz) {
-        for (int32_t dx = -1; dx <= 1 && !beside; ++dx) {
-          int32_t nx = x + dx, nz = z + dz;
-          if (nx < 0 || nz < 0 || nx >= kMapSide || nz >= kMapSide) continue;
-          beside = (kinds[nz * kMapSide + nx] & kKindMask) != own;
-        }
+      for (const uint8_t* line : {above, static_cast<const uint8_t*>(row), below}) {
+        beside |= (line[l] & kKindMask) != own || (line[x] & kKindMask) != own || (line[r] & kKindMask) != own;
       }
-      if (beside) kinds[z * kMapSide + x] = static_cast<uint8_t>(own | kBeside);
+      if (beside) row[x] = static_cast<uint8_t>(own | kBeside);
     }
   }
 }

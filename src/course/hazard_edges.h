@@ -32,7 +32,7 @@ class HazardEdges : public V {
   // What a hazard sample looks like: its own texture, or one of the edges'.
   enum Look : int32_t { kPlain = 0, kShore = 1, kLip = 2, kFace = 3 };
   static constexpr int32_t kLooks = 4;
-  // Set in kinds on a map pixel with another kind among its 8 neighbours.
+  // Set in kinds on a water pixel with another kind among its 8 neighbours.
   static constexpr uint8_t kBeside = 0x80;
   static constexpr uint8_t kKindMask = 0x7F;
   // An edge reaches at least this far from the sample along the ray, in
@@ -44,7 +44,7 @@ class HazardEdges : public V {
   static constexpr Fixed kLowestEye = kFixedOne / 2;
 
   // Notes the surface kind of every map pixel of course (at its centre)
-  // and which pixels have another kind beside them. Called by the course
+  // and which water pixels have another kind beside them. Called by the course
   // loader once the course is read; allocates its map the first time.
   void markKinds(VpolyTerrain& course);
 

@@ -404,7 +404,7 @@ class GroundSampler {
     int32_t v = (pz >> kTexelShift) & kTextureMask;
     const int32_t* texels = texels_;
     // Water and sand near their edges: the texture of the edge's look.
-    if (edges_ && (kind_ == kSurfaceWater || kind_ == kSurfaceSand)) {
+    if (edgeKind_) {
       int32_t look = edges_->lookOf(kind_, px, pz, ray.stepX, ray.stepZ, ray.stepLength, ray.reach, eyeY_ - ray.ground);
       if (look != HazardEdges::kPlain && textures_.edge(look)) texels = textures_.edge(look);
     }
@@ -455,6 +455,7 @@ class GroundSampler {
     if (fillKind != kind_) {
       kind_ = fillKind;
       texels_ = textures_.of(kind_);
+      edgeKind_ = edges_ && (kind_ == kSurfaceWater || kind_ == kSurfaceSand);
     }
   }
 
@@ -472,9 +473,11 @@ class GroundSampler {
   // The last span looked up in each map row (the fill is the same all along
   // it): the next column's ray crosses the rows at much the same places.
   RowSpan rowSpans_[kRememberedRows];
-  // The kind of the last surface looked up and its texture.
+  // The kind of the last surface looked up and its texture, and whether
+  // the hazard edges draw that kind.
   int32_t kind_ = 0;
   const int32_t* texels_ = nullptr;
+  bool edgeKind_ = false;
 };
 
 // Marches one column's ray near to far, filling the column's rows from the

@@ -229,9 +229,9 @@ TEST(HazardEdges, ABunkerShowsItsLipNearAndItsFaceFar) {
   }
 }
 
-// The courses as built, from each tee in four directions: with the edges,
-// only water and sand change, never a depth, over every hazard of the
-// course and every slope under it.
+// The courses as built: the edges' map of kinds reads as the course does,
+// and from each tee in four directions only water and sand change, never a
+// depth, over every hazard of the course and every slope under it.
 TEST(HazardEdges, TheCoursesFromTheirTeesChangeOnlyWaterAndSand) {
   Ref<Vilib> library = plainTextures();
   for (const course_tees::CourseGroup& group : course_tees::kGroups) {
@@ -239,6 +239,16 @@ TEST(HazardEdges, TheCoursesFromTheirTeesChangeOnlyWaterAndSand) {
     ASSERT_FALSE(bytes.empty()) << group.file << " was not built into " << TOLVANE_DATA_DIR;
     Ref<VpolyTerrain> course = course_fixture::loadCourse(bytes, library);
     Ref<HazardEdges> edges = edgesOf(*course);
+    // The map of kinds, made a span at a time, is the course's surface at
+    // every pixel centre.
+    int32_t misread = 0;
+    for (int32_t z = 0; z < HazardEdges::kMapSide; ++z) {
+      for (int32_t x = 0; x < HazardEdges::kMapSide; ++x) {
+        int32_t kind = course->surfaceAt(x * kUnit + kUnit / 2, z * kUnit + kUnit / 2);
+        misread += (edges->kinds[z * HazardEdges::kMapSide + x] & HazardEdges::kKindMask) != kind;
+      }
+    }
+    EXPECT_EQ(misread, 0) << group.file;
     int32_t shore = 0;
     for (int32_t hole = 0; hole < 3; ++hole) {
       Ref<Vterrain> view = course_tees::teeView(course, library, group, hole, course_tees::kSizes[0]);
