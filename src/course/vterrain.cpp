@@ -58,6 +58,9 @@ constexpr int32_t kWrappedTexels = kWrappedSize * kWrappedSize;
 // are 1 to 7) keep their copies for the whole drawing; any other kind a
 // damaged course may name shares one more copy.
 constexpr int32_t kKeptKinds = 16;
+// After the kinds' copies and the one shared by other kinds: the copies of
+// the hazard edges' looks (kPlain's slot unused).
+constexpr int32_t kCopySlots = kKeptKinds + 1 + HazardEdges::kLooks;
 
 // The copy of kind's texture in wrapped, made from the library's picture,
 // or plain grey ground for a texture the library lacks or has smaller
@@ -315,9 +318,26 @@ inline void forgetSpan(const FillState& state) {
 class TextureCopies {
  public:
   TextureCopies(Vilib* textures, IntArray& store) : textures_(textures) {
-    if (store.length < (kKeptKinds + 1) * kWrappedTexels) store = IntArray((kKeptKinds + 1) * kWrappedTexels);
+    if (store.length < kCopySlots * kWrappedTexels) store = IntArray(kCopySlots * kWrappedTexels);
     copies_ = store.data;
   }
+
+  // Makes the copies of the edges' looks whose pictures the library has
+  // (a look without one is drawn plain); before any sampler reads them.
+  void makeEdges(const HazardEdges& edges) {
+    for (int32_t look = 1; look < HazardEdges::kLooks; ++look) {
+      edges_[look] = nullptr;
+      int32_t image = edges.textures[look];
+      if (!textures_ || image < 0 || image >= textures_->count || !textures_->getImage(image)) continue;
+      Ref<Vpicture> picture = textures_->getDecodedImage(image);
+      if (!picture || picture->pixels.length < kTextureSize * kTextureSize) continue;
+      int32_t* copy = copies_ + (kKeptKinds + 1 + look) * kWrappedTexels;
+      wrapTexture(textures_, edges.textures[look], copy);
+      edges_[look] = copy;
+    }
+  }
+  // The copy of an edge's look, or null when it is drawn plain.
+  const int32_t* edge(int32_t look) const { return edges_[look]; }
 
   const int32_t* of(int32_t k) {
     bool kept = isKept(k);
@@ -351,6 +371,7 @@ class TextureCopies {
   bool made_[kKeptKinds] = {};
   int32_t otherKind_ = 0;
   bool otherMade_ = false;
+  const int32_t* edges_[HazardEdges::kLooks] = {};
 };
 
 // The colour of the ground where a ray lands: the surface under it (the
@@ -358,8 +379,10 @@ class TextureCopies {
 // lookup), its texel filtered, shaded by the slope.
 class GroundSampler {
  public:
-  GroundSampler(VpolyTerrain& ground, const FillState& fills, TextureCopies& textures)
-      : ground_(ground), fills_(fills), fillKinds_(ground.textureIndex.data), textures_(textures) {
+  GroundSampler(VpolyTerrain& ground, const FillState& fills, TextureCopies& textures, const HazardEdges* edges,
+                Fixed eyeY)
+      : ground_(ground), fills_(fills), fillKinds_(ground.textureIndex.data), textures_(textures), edges_(edges),
+        eyeY_(eyeY) {
     // The polygon map's own extent, so that a terrain without a course (no
     // rows at all) is all fill 0 rather than read past its row tables.
     mapWidth_ = static_cast<uint32_t>(ground.widthFixed);
@@ -379,7 +402,13 @@ class GroundSampler {
     if (spanRow_ != (pz >> kFixedShift) || cachedSpan < spanStart_ || cachedSpan >= spanEnd_) lookUpSurface(px, pz);
     int32_t u = (px >> kTexelShift) & kTextureMask;
     int32_t v = (pz >> kTexelShift) & kTextureMask;
-    const int32_t* texel = texels_ + v * kWrappedSize + u;
+    const int32_t* texels = texels_;
+    // Water and sand near their edges: the texture of the edge's look.
+    if (edgeKind_) {
+      int32_t look = edges_->lookOf(kind_, px, pz, ray.stepX, ray.stepZ, ray.stepLength, ray.reach, eyeY_ - ray.ground);
+      if (look != HazardEdges::kPlain && textures_.edge(look)) texels = textures_.edge(look);
+    }
+    const int32_t* texel = texels + v * kWrappedSize + u;
     TexelLanes lanes;
     if (ray.stepZ < kFilterStepLimit && kind_ != kSurfacePuttingGreen) {
       lanes = filterTexels(texel, px & kTexelFraction, pz & kTexelFraction);
@@ -426,6 +455,7 @@ class GroundSampler {
     if (fillKind != kind_) {
       kind_ = fillKind;
       texels_ = textures_.of(kind_);
+      edgeKind_ = edges_ && (kind_ == kSurfaceWater || kind_ == kSurfaceSand);
     }
   }
 
@@ -433,6 +463,8 @@ class GroundSampler {
   const FillState fills_;
   const int32_t* fillKinds_;
   TextureCopies& textures_;
+  const HazardEdges* edges_;  // null: the plain view
+  Fixed eyeY_;                // the camera's height
   uint32_t mapWidth_ = 0;
   uint32_t mapHeight_ = 0;
   int32_t spanRow_ = 0;
@@ -441,9 +473,11 @@ class GroundSampler {
   // The last span looked up in each map row (the fill is the same all along
   // it): the next column's ray crosses the rows at much the same places.
   RowSpan rowSpans_[kRememberedRows];
-  // The kind of the last surface looked up and its texture.
+  // The kind of the last surface looked up and its texture, and whether
+  // the hazard edges draw that kind.
   int32_t kind_ = 0;
   const int32_t* texels_ = nullptr;
+  bool edgeKind_ = false;
 };
 
 // Marches one column's ray near to far, filling the column's rows from the
@@ -558,11 +592,12 @@ struct RightHalf {
   VpolyTerrain* ground;
   FillState fills;
   TextureCopies* textures;
+  const HazardEdges* edges;
   int32_t from, to;
 
   static void march(void* half) {
     RightHalf& h = *static_cast<RightHalf*>(half);
-    GroundSampler sampler(*h.ground, h.fills, *h.textures);
+    GroundSampler sampler(*h.ground, h.fills, *h.textures, h.edges, h.frame->camY);
     marchColumns(*h.frame, sampler, h.from, h.to);
   }
 };
@@ -874,7 +909,9 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   int32_t copiedSpan[4] = {};
   FillState copied{workerCursors.data, &copiedSpan[0], &copiedSpan[1], &copiedSpan[2], &copiedSpan[3]};
   const int32_t middle = l + (r - l) / 2;
-  RightHalf half{&frame, &ground, copied, &textures, middle, r};
+  const HazardEdges* edges = hazardEdges.get();
+  if (edges) textures.makeEdges(*edges);
+  RightHalf half{&frame, &ground, copied, &textures, edges, middle, r};
   // The worker's samplers only read the texture copies: all are made first
   // (a damaged course naming a kind beyond those kept is drawn here alone).
   bool onWorker = TOLVANE_MARCH_WORKER && marchThreads > 1 && r - l >= kWorkerColumns &&
@@ -886,7 +923,7 @@ void Vterrain::drawTerrain(const IntArray& pixels, int32_t stride, int32_t, int3
   }
 #endif
   {
-    GroundSampler sampler(ground, own, textures);
+    GroundSampler sampler(ground, own, textures, edges, worldY);
     marchColumns(frame, sampler, l, middle);
   }
 #if TOLVANE_MARCH_WORKER

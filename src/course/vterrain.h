@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "course/hazard_edges.h"
 #include "course/vpolyterrain.h"
 #include "course/vscenery.h"
 #include "engine/viewport.h"
@@ -112,6 +113,10 @@ class Vterrain : public Viewport {
   // Drawn over each new terrain image, into sky and by depth, before the
   // children: the course's trees and the backdrop. None: the plain view.
   Ref<Vscenery> scenery;
+  // The edges of water and sand drawn with textures of their own (the
+  // shore line, a bunker's lip and face), set by the course loader. None:
+  // every sample takes its surface's own texture, the plain view.
+  Ref<HazardEdges> hazardEdges;
   bool terrainDirty = false;     // the kept terrain image is out of date
   IntArray sky;                  // height entries: the colour above the terrain per row
   // width entries: per column, the highest terrain row of the last drawing

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "course/course_surface.h"
+#include "course/hazard_edges.h"
 #include "course/vscenery.h"
 #include "game/course_groups.h"
 #include "game/golf.h"
@@ -154,6 +155,12 @@ void Golf::loadHoleGroup(Ref<String> groupName) {
   assignCourseSurfaces(*course, images);
   course->buildHeightMap();
   plantScenery(groupName);
+  if (!courseView->hazardEdges) courseView->hazardEdges = make<HazardEdges>();
+  HazardEdges& edges = *courseView->hazardEdges;
+  edges.textures[HazardEdges::kShore] = golf_images::kShoreTexture;
+  edges.textures[HazardEdges::kLip] = golf_images::kSandLipTexture;
+  edges.textures[HazardEdges::kFace] = golf_images::kSandFaceTexture;
+  edges.markKinds(*course);
   mapView = make<Vsprite>();
   mapView->setDepth(kFarDepth);
   course->setScale(kFixedOne);

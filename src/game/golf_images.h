@@ -40,7 +40,14 @@ constexpr int32_t kBroadleaf = kPine + kTreeSizes;
 constexpr int32_t kBackdrop = kBroadleaf + kTreeSizes;
 constexpr int32_t kClouds = kBackdrop + 1;
 
-constexpr int32_t kCount = kClouds + 1;
+// The course view's textures for the edges of the hazards (32 x 32, tiling
+// as the ground textures do): water at its shore, the sand in the shade of
+// a bunker's lip and on its lit face.
+constexpr int32_t kShoreTexture = kClouds + 1;
+constexpr int32_t kSandLipTexture = kShoreTexture + 1;
+constexpr int32_t kSandFaceTexture = kSandLipTexture + 1;
+
+constexpr int32_t kCount = kSandFaceTexture + 1;
 
 static_assert(kFirstTexture + kTextureCount == kFlag, "the props follow the textures");
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "course/course_tees.h"
+#include "course/hazard_edges.h"
 #include "course/vpolyterrain.h"
 #include "course/vterrain.h"
 #include "swf/course_fixture.h"
@@ -55,18 +56,27 @@ TEST(CourseViewThreads, TheWorkerDrawsTheFramesOneThreadDraws) {
     std::vector<uint8_t> bytes = readFile(std::string(TOLVANE_DATA_DIR) + "/" + group.file);
     ASSERT_FALSE(bytes.empty()) << group.file << " was not built into " << TOLVANE_DATA_DIR;
     Ref<VpolyTerrain> course = course_fixture::loadCourse(bytes, textures);
+    // The edges drawn with ground textures of other kinds: the library has no others.
+    Ref<HazardEdges> edges = make<HazardEdges>();
+    edges->textures[HazardEdges::kShore] = kSurfaceTee;
+    edges->textures[HazardEdges::kLip] = kSurfaceDeepRough;
+    edges->textures[HazardEdges::kFace] = kSurfaceFairway;
+    edges->markKinds(*course);
     for (int32_t hole = 0; hole < 3; ++hole) {
       for (const Size& size : kSizes) {
         Ref<Vterrain> view = course_tees::teeView(course, textures, group, hole, size);
-        // Looking north, off every axis, and off every axis clipped to the lower right.
-        const int32_t drawings[][2] = {{0, 0}, {0x5A3, 0}, {0x5A3, 8}};
+        // Looking north, off every axis, and off every axis clipped to the
+        // lower right; the last two with the hazards' edges, which the
+        // worker's columns look up as well.
+        const int32_t drawings[][3] = {{0, 0, 0}, {0x5A3, 0, 0}, {0x5A3, 8, 0}, {0, 0, 1}, {0x5A3, 8, 1}};
         for (const auto& drawing : drawings) {
           const int32_t heading = drawing[0];
           const int32_t clip = drawing[1];
           view->setHeading(heading);
+          view->hazardEdges = drawing[2] ? edges : nullptr;
           SCOPED_TRACE(std::string(group.file) + " hole " + std::to_string(hole + 1) + " at " +
                        std::to_string(size.w) + " x " + std::to_string(size.h) + ", heading " +
-                       std::to_string(heading) + (clip ? ", clipped" : ""));
+                       std::to_string(heading) + (clip ? ", clipped" : "") + (drawing[2] ? ", edges" : ""));
           std::vector<int32_t> start(course->rowCursor.data, course->rowCursor.data + course->rowCursor.length);
           Drawn two = drawOnce(*view, *course, 2, clip, clip);
           std::copy(start.begin(), start.end(), course->rowCursor.data);

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "game/golf_images.h"
+
 namespace {
 
 struct Entry {
@@ -123,20 +125,27 @@ double golferRows(cairo_t* cr, const std::vector<Entry>& entries, int first, dou
   return y;
 }
 
-// Textures 1-7: each enlarged 4 times, then tiled 4 x 4 at 2 times.
+// Textures 1-7, and those of the hazards' edges when the library has them:
+// each enlarged 4 times, then tiled 4 x 4 at 2 times.
 double texturesRow(cairo_t* cr, const std::vector<Entry>& entries, double y) {
-  label(cr, 10, y, "textures 1-7: x4, and 4 x 4 tiles at x2");
-  y += 8;
-  for (int i = 1; i <= 7; ++i) {
-    double x = 10 + (i - 1) * 266;
-    place(cr, entries[i], x, y, 4, false);
-    for (int ty = 0; ty < 4; ++ty) {
-      for (int tx = 0; tx < 4; ++tx) place(cr, entries[i], x + tx * 64, y + 136 + ty * 64, 2, false);
+  auto row = [&](const char* title, int first, int count) {
+    label(cr, 10, y, title);
+    y += 8;
+    for (int k = 0; k < count; ++k) {
+      int i = first + k;
+      double x = 10 + k * 266;
+      place(cr, entries[i], x, y, 4, false);
+      for (int ty = 0; ty < 4; ++ty) {
+        for (int tx = 0; tx < 4; ++tx) place(cr, entries[i], x + tx * 64, y + 136 + ty * 64, 2, false);
+      }
+      label(cr, x, y + 136 + 256 + 14, std::to_string(i));
     }
-    label(cr, x, y + 136 + 256 + 14, std::to_string(i));
+    y += 136 + 256 + 30;
+  };
+  row("textures 1-7: x4, and 4 x 4 tiles at x2", 1, 7);
+  if (entries.size() > static_cast<size_t>(golf_images::kSandFaceTexture)) {
+    row("the hazards' edges: shore, sand under the lip, the bunker's face", golf_images::kShoreTexture, 3);
   }
-  y += 136 + 256 + 30;
-
   return y;
 }
 

@@ -111,6 +111,11 @@ int main(int argc, char** argv) {
   out.add(backdrop);
   Picture clouds = drawClouds();
   out.add(clouds);
+  out.expectNext(golf_images::kShoreTexture, "the hazards' edges");
+  for (EdgeTexture which : {EdgeTexture::kShore, EdgeTexture::kSandLip, EdgeTexture::kSandFace}) {
+    Picture texture{drawEdgeTexture(which, assets + "/textures.txt"), 0, 0};
+    out.add(texture);
+  }
   out.expectNext(golf_images::kCount, "the end");
 
   std::string manifestPath = out.dir + "/golf.manifest";

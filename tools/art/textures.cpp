@@ -1,4 +1,4 @@
-// textures.cpp -- the seven ground textures: 32 x 32, tiling without seams, one per surface kind.
+// textures.cpp -- the seven ground textures and those of the hazards' edges: 32 x 32, tiling without seams.
 //
 // The overhead map shows two texels per map pixel and the course view one
 // per half unit, bilinearly filtered near the camera (except on the putting
@@ -103,7 +103,35 @@ void blades(Canvas& canvas, const Palette& pal, int count, double len, uint32_t 
   }
 }
 
+double sandTone(int x, int y) {
+  double grain = ((hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 61) & 0xFF) / 255.0 - 0.5) * 0.5;
+  return fractal(x, y, 62, 4, 3) * 1.4 + grain;
+}
+
 }  // namespace
+
+Canvas drawEdgeTexture(EdgeTexture which, const std::string& paletteFile) {
+  Params p = Params::load(paletteFile);
+  Canvas canvas = makeCanvas(kTextureSize, kTextureSize);
+  switch (which) {
+    case EdgeTexture::kShore:
+      // The sky's light on the water along its banks: pale and bright, so
+      // that a far pond reads as a light line between the greens, with a
+      // little of the water's slow variation and no ripple strokes, which
+      // would break the line into dashes.
+      fillByTone(canvas, paletteOf(p, "shore"), [](int x, int y) { return fractal(x, y, 35, 2, 3) * 1.2; });
+      break;
+    case EdgeTexture::kSandLip:
+      // The sand's own grain, in the shade its lip casts.
+      fillByTone(canvas, paletteOf(p, "sandLip"), sandTone);
+      break;
+    case EdgeTexture::kSandFace:
+      // The face that climbs out of the bunker, in the light.
+      fillByTone(canvas, paletteOf(p, "sandFace"), sandTone);
+      break;
+  }
+  return canvas;
+}
 
 Canvas drawTexture(int kind, const std::string& paletteFile) {
   Params p = Params::load(paletteFile);
@@ -203,10 +231,7 @@ Canvas drawTexture(int kind, const std::string& paletteFile) {
     }
     case kSurfaceSand: {
       Palette pal = paletteOf(p, "sand");
-      fillByTone(canvas, pal, [](int x, int y) {
-        double grain = ((hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 61) & 0xFF) / 255.0 - 0.5) * 0.5;
-        return fractal(x, y, 62, 4, 3) * 1.4 + grain;
-      });
+      fillByTone(canvas, pal, sandTone);
       break;
     }
     case kSurfaceRough: {

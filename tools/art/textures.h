@@ -9,3 +9,9 @@
 constexpr int kTextureSize = 32;
 
 Canvas drawTexture(int kind, const std::string& paletteFile);
+
+// The course view's textures for the hazards' edges, tiling like the
+// ground textures: water at its shore, sand under a bunker's lip and on
+// its face.
+enum class EdgeTexture { kShore, kSandLip, kSandFace };
+Canvas drawEdgeTexture(EdgeTexture which, const std::string& paletteFile);
