@@ -184,12 +184,33 @@ void Golf::updateAids() {
   }
   // The yards beside the ring, where the last drawing put it.
   if (landingFound && landingRing->right > landingRing->left && courseView->hasParent()) {
-    landingLabel->setPosition(landingRing->right + kLabelGap,
-                              landingRing->bottom - landingLabel->getHeight());
+    placeLandingLabel();
     if (!landingLabel->hasParent()) appendChild(landingLabel);
   } else {
     landingLabel->removeFromParent();
   }
+}
+
+void Golf::placeLandingLabel() {
+  const int32_t w = landingLabel->getWidth();
+  const int32_t h = landingLabel->getHeight();
+  const Vsprite& ring = *landingRing;
+  Vsprite& pin = *pinSprite;
+  bool pinDrawn = pin.hasParent() && pin.right > pin.left;
+  // Right of the ring, else left of it, else under it: the first place on
+  // the screen clear of the flag (a shot at the green lands by the pin).
+  const int32_t places[3][2] = {{ring.right + kLabelGap, ring.bottom - h},
+                                {ring.left - kLabelGap - w, ring.bottom - h},
+                                {(ring.left + ring.right - w) / 2, ring.bottom + kLabelGap}};
+  for (const auto& p : places) {
+    bool onScreen = p[0] >= 0 && p[0] + w <= getWidth() && p[1] >= 0 && p[1] + h <= getHeight();
+    bool clear = !pinDrawn || p[0] >= pin.right || p[0] + w <= pin.left || p[1] >= pin.bottom || p[1] + h <= pin.top;
+    if (onScreen && clear) {
+      landingLabel->setPosition(p[0], p[1]);
+      return;
+    }
+  }
+  landingLabel->setPosition(places[0][0], places[0][1]);
 }
 
 void Golf::hideAids() {

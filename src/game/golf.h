@@ -359,6 +359,8 @@ class Golf : public Viewport {
   // Once a frame of the aiming screen: the aids follow the lie, the club,
   // the aim and the range, worked out again only when one of them changes.
   void updateAids();
+  // The ring's yards beside it, clear of the flag, from where the last drawing put both.
+  void placeLandingLabel();
   // Off the screen (leaving the aiming screen, or the aids hidden).
   void hideAids();
   void toggleAids();

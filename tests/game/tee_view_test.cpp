@@ -194,6 +194,35 @@ FlagSeen flagSeen(const Frame& with, const Frame& without, int32_t w) {
   return seen;
 }
 
+// From every tee, turned to the pin with the club the game proposes: the
+// landing ring's yards stand clear of the flag (on a par 3 the ring lands
+// by the pin, and the yards on its right covered the flag and the green).
+TEST_F(TeeView, TheLandingYardsNeverCoverTheFlag) {
+  for (const Size& s : {Size{176, 220}, Size{240, 320}, Size{390, 632}}) {
+    start(s);
+    for (int32_t hole = 0; hole < kHoles; ++hole) {
+      SCOPED_TRACE(where(s, hole));
+      startHoleTurned(hole, 0);
+      game->aimAtPin();
+      // The ring drawn, then its yards placed from where it was drawn.
+      for (int32_t frame = 0; frame < 2; ++frame) {
+        game->updateAids();
+        render();
+      }
+      Vsprite& label = *game->landingLabel;
+      Vsprite& pin = *game->pinSprite;
+      ASSERT_TRUE(label.hasParent());
+      ASSERT_GT(pin.right, pin.left);
+      bool apart = label.left >= pin.right || label.right <= pin.left || label.top >= pin.bottom ||
+                   label.bottom <= pin.top;
+      EXPECT_TRUE(apart) << "yards " << label.left << "-" << label.right << " x " << label.top << "-" << label.bottom
+                         << ", flag " << pin.left << "-" << pin.right << " x " << pin.top << "-" << pin.bottom;
+    }
+    TearDown();
+    game = nullptr;
+  }
+}
+
 // From the tee of every par 3 and par 4, in the real frame (the course's
 // hills, trees, tee tree and bag in it, the HUD off), turned to the pin: at
 // least 3 rows of the flag and 6 of its red pixels show, at three sizes.
