@@ -1,6 +1,9 @@
 // game_bench_fixture.h -- the game with its real data files, set up on a hole as the loop leaves it, for benchmarks.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -60,5 +63,40 @@ class GameOnHole {
   HeadlessDevice device_;
   std::string saveFolder_;
 };
+
+// The terrain redraw the game makes after every camera move (from a
+// cleared column top, the whole sky written too), timed in pairs: one with
+// something, one without, alternating which goes first so that a burst of
+// other work on the machine falls on both alike. drawWith(bool) sets the
+// view up for one of them and draws what the terrain alone does not;
+// before it is called for a drawing, the terrain is drawn if terrainFirst,
+// and after it otherwise. Reports with_us and without_us, each drawing's
+// mean, and ratio, the mean with over the mean without.
+template <typename DrawWith>
+void timeRedrawsWithAndWithout(benchmark::State& state, Vterrain& view, int32_t w, int32_t h, DrawWith drawWith,
+                               bool terrainFirst) {
+  using Clock = std::chrono::steady_clock;
+  double withTotal = 0, withoutTotal = 0;
+  auto redraw = [&](bool with, double& total) {
+    Clock::time_point start = Clock::now();
+    if (!terrainFirst) drawWith(with);
+    for (int32_t c = 0; c < w; ++c) view.columnTop[c] = 0;
+    view.drawTerrain(view.frameBuffer, w, h, 0, 0, w, h);
+    if (terrainFirst) drawWith(with);
+    benchmark::DoNotOptimize(view.frameBuffer.data);
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  };
+  bool withFirst = true;
+  for (auto _ : state) {
+    redraw(withFirst, withFirst ? withTotal : withoutTotal);
+    redraw(!withFirst, withFirst ? withoutTotal : withTotal);
+    withFirst = !withFirst;
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["with_us"] = withTotal / n;
+  state.counters["without_us"] = withoutTotal / n;
+  state.counters["ratio"] = withTotal / withoutTotal;
+}
 
 }  // namespace game_bench

@@ -1,7 +1,6 @@
 // hazard_edges_bench.cpp -- the course view's full redraw with the edges of its water and sand against the same redraw without them, interleaved.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -9,14 +8,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The terrain redraw the game makes after every camera move (from a
-// cleared column top), from the tees of the five benchmark holes and from
-// hole 12's, whose pond crosses the view: with the shore line, the lips and
-// the faces, and without them (the plain textures), alternating which goes
-// first so that other work on the machine falls on both alike. ratio is
-// the mean time with them over the mean without.
+// From the tees of the five benchmark holes and from hole 12's, whose pond
+// crosses the view: the terrain redraw with the shore line, the lips and
+// the faces, against the same redraw with the plain textures.
 void BM_CourseViewRedrawWithHazardEdges(benchmark::State& state) {
   const int32_t hole = static_cast<int32_t>(state.range(0));
   const int32_t w = static_cast<int32_t>(state.range(1));
@@ -24,27 +18,10 @@ void BM_CourseViewRedrawWithHazardEdges(benchmark::State& state) {
   game_bench::GameOnHole setup(hole - 1, w, h);
   Vterrain& view = *setup.game->courseView;
   Ref<HazardEdges> edges = view.hazardEdges;
-  double withTotal = 0, withoutTotal = 0;
-  auto redraw = [&](bool withEdges, double& total) {
-    view.hazardEdges = withEdges ? edges : nullptr;
-    Clock::time_point start = Clock::now();
-    for (int32_t c = 0; c < w; ++c) view.columnTop[c] = 0;
-    view.drawTerrain(view.frameBuffer, w, h, 0, 0, w, h);
-    benchmark::DoNotOptimize(view.frameBuffer.data);
-    benchmark::ClobberMemory();
-    total += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  };
-  bool withFirst = true;
-  for (auto _ : state) {
-    redraw(withFirst, withFirst ? withTotal : withoutTotal);
-    redraw(!withFirst, withFirst ? withoutTotal : withTotal);
-    withFirst = !withFirst;
-  }
+  // The edges are the terrain's own: set before it is drawn.
+  game_bench::timeRedrawsWithAndWithout(
+      state, view, w, h, [&](bool with) { view.hazardEdges = with ? edges : nullptr; }, false);
   view.hazardEdges = edges;
-  double n = static_cast<double>(state.iterations());
-  state.counters["with_us"] = withTotal / n;
-  state.counters["without_us"] = withoutTotal / n;
-  state.counters["ratio"] = withTotal / withoutTotal;
   state.SetLabel("hole " + std::to_string(hole));
 }
 BENCHMARK(BM_CourseViewRedrawWithHazardEdges)
