@@ -64,6 +64,30 @@ class GameOnHole {
   std::string saveFolder_;
 };
 
+// The terrain redraw the game makes after every camera move, from a
+// cleared column top (the whole sky written too), once an iteration.
+inline void timeFullRedraws(benchmark::State& state, Vterrain& view, int32_t w, int32_t h) {
+  for (auto _ : state) {
+    for (int32_t c = 0; c < w; ++c) view.columnTop[c] = 0;
+    view.drawTerrain(view.frameBuffer, w, h, 0, 0, w, h);
+    benchmark::DoNotOptimize(view.frameBuffer.data);
+    benchmark::ClobberMemory();
+  }
+}
+
+// One frame of the aiming screen as the loop runs it, once an iteration:
+// the step, the redraw of what changed (all of the HUD too when
+// withHud), and the virtual clock on by a frame.
+inline void timeAimingFrames(benchmark::State& state, Golf& g, bool withHud) {
+  for (auto _ : state) {
+    g.aimingStep();
+    if (withHud) g.hudPanel->invalidate();
+    g.render();
+    g.waitFrame(Golf::kFramePeriodMs);
+    benchmark::ClobberMemory();
+  }
+}
+
 // The terrain redraw the game makes after every camera move (from a
 // cleared column top, the whole sky written too), timed in pairs: one with
 // something, one without, alternating which goes first so that a burst of

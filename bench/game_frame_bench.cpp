@@ -20,12 +20,8 @@ void BM_AimingFrame(benchmark::State& state) {
   game_bench::GameOnHole setup(0, kWidth, kHeight);
   Golf& g = *setup.game;
   bench::FrameShare share(state);
-  for (auto _ : state) {
-    g.aimingStep();
-    g.render();
-    g.waitFrame(Golf::kFramePeriodMs);  // the virtual clock: the marker runs on by one frame
-    benchmark::ClobberMemory();
-  }
+  // The virtual clock: the marker runs on by one frame each time.
+  game_bench::timeAimingFrames(state, g, false);
 }
 BENCHMARK(BM_AimingFrame)->Unit(benchmark::kMicrosecond);
 
@@ -36,13 +32,7 @@ void BM_AimingFrameWithHud(benchmark::State& state) {
   game_bench::GameOnHole setup(0, kWidth, kHeight);
   Golf& g = *setup.game;
   bench::FrameShare share(state);
-  for (auto _ : state) {
-    g.aimingStep();
-    g.hudPanel->invalidate();
-    g.render();
-    g.waitFrame(Golf::kFramePeriodMs);
-    benchmark::ClobberMemory();
-  }
+  game_bench::timeAimingFrames(state, g, true);
 }
 BENCHMARK(BM_AimingFrameWithHud)->Unit(benchmark::kMicrosecond);
 

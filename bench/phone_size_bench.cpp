@@ -19,12 +19,7 @@ void BM_PhoneCourseViewFullRedraw(benchmark::State& state) {
   game_bench::GameOnHole setup(0, kWidth, kHeight);
   Vterrain& view = *setup.game->courseView;
   bench::FrameShare share(state);
-  for (auto _ : state) {
-    for (int32_t c = 0; c < kWidth; ++c) view.columnTop[c] = 0;
-    view.drawTerrain(view.frameBuffer, kWidth, kHeight, 0, 0, kWidth, kHeight);
-    benchmark::DoNotOptimize(view.frameBuffer.data);
-    benchmark::ClobberMemory();
-  }
+  game_bench::timeFullRedraws(state, view, kWidth, kHeight);
 }
 BENCHMARK(BM_PhoneCourseViewFullRedraw)->Unit(benchmark::kMicrosecond);
 
@@ -33,12 +28,7 @@ void BM_PhoneAimingFrame(benchmark::State& state) {
   game_bench::GameOnHole setup(0, kWidth, kHeight);
   Golf& g = *setup.game;
   bench::FrameShare share(state);
-  for (auto _ : state) {
-    g.aimingStep();
-    g.render();
-    g.waitFrame(Golf::kFramePeriodMs);
-    benchmark::ClobberMemory();
-  }
+  game_bench::timeAimingFrames(state, g, false);
 }
 BENCHMARK(BM_PhoneAimingFrame)->Unit(benchmark::kMicrosecond);
 

@@ -27,12 +27,7 @@ void BM_CourseViewFullRedraw(benchmark::State& state) {
   view.marchThreads = static_cast<int32_t>(state.range(3));
   {
     bench::FrameShare share(state);
-    for (auto _ : state) {
-      for (int32_t c = 0; c < w; ++c) view.columnTop[c] = 0;
-      view.drawTerrain(view.frameBuffer, w, h, 0, 0, w, h);
-      benchmark::DoNotOptimize(view.frameBuffer.data);
-      benchmark::ClobberMemory();
-    }
+    game_bench::timeFullRedraws(state, view, w, h);
   }
   state.SetLabel("hole " + std::to_string(hole));
 }

@@ -28,6 +28,14 @@ using session_steps::typeAtMenu;
 
 constexpr int32_t kFullPower = 0x640000;
 
+// Stops the running meter a step short of full: no slice.
+bool stopShortOfFull(HeadlessRunner& r) {
+  Golf& g = r.game();
+  if (g.state != StateSwingPower || g.swingPower < kFullPower - 0x20000) return false;
+  r.type("5");
+  return true;
+}
+
 // The real course files beside the built data, in a folder of the test's own.
 HeadlessConfig realCourseConfig(const std::string& name) {
   HeadlessConfig config;
@@ -196,13 +204,7 @@ TEST_P(HoleSession, DrivesIntoWaterAndOutOfBoundsAreShownOnTheMapAndPlayedAgainF
           r.type("5");
           return true;
         }),
-        // Stopped a step short of full: no slice.
-        atOnce([](HeadlessRunner& r) {
-          Golf& g = r.game();
-          if (g.state != StateSwingPower || g.swingPower < kFullPower - 0x20000) return false;
-          r.type("5");
-          return true;
-        }),
+        atOnce(stopShortOfFull),
         atOnce([&](HeadlessRunner& r) {
           Golf& g = r.game();
           if (g.state != c.penaltyState || ++framesInPenalty != 20) return false;
@@ -250,12 +252,7 @@ TEST(HoleSessionWithoutData, OutOfBoundsTheCupAndTheCardWorkWithNoFontNoImagesAn
         r.type("5");
         return true;
       }),
-      atOnce([](HeadlessRunner& r) {
-        Golf& g = r.game();
-        if (g.state != StateSwingPower || g.swingPower < kFullPower - 0x20000) return false;
-        r.type("5");
-        return true;
-      }),
+      atOnce(stopShortOfFull),
       atOnce([&](HeadlessRunner& r) {
         Golf& g = r.game();
         if (g.state != StateMapView || !g.messageText) return false;
