@@ -55,6 +55,25 @@ double wrappedProfile(double x, int columns, const double (*waves)[3], int count
   return y;
 }
 
+// A ridge of the backdrop across the whole turn: its crest `height` rows
+// above the bottom, raised by the waves, filled from the bottom with a
+// gradient from top (gradientRows above the bottom) to bottom.
+void fillRidge(cairo_t* cr, double bottom, double height, const double (*waves)[3], double gradientRows,
+               const double (&top)[3], const double (&foot)[3]) {
+  cairo_move_to(cr, -2, bottom);
+  for (int x = -2; x <= kTurnColumns + 2; x += 2) {
+    cairo_line_to(cr, x, bottom - height - wrappedProfile(x, kTurnColumns, waves, 4));
+  }
+  cairo_line_to(cr, kTurnColumns + 2, bottom);
+  cairo_close_path(cr);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, bottom - gradientRows, 0, bottom);
+  cairo_pattern_add_color_stop_rgb(shade, 0, top[0], top[1], top[2]);
+  cairo_pattern_add_color_stop_rgb(shade, 1, foot[0], foot[1], foot[2]);
+  cairo_set_source(cr, shade);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shade);
+}
+
 }  // namespace
 
 // Tiers of needles, widest at the bottom, each darker underneath and lit
@@ -173,32 +192,9 @@ Picture drawBackdrop() {
   const double bottom = kBackdropRows;
   const double farWaves[][3] = {{3, 7, 0.4}, {7, 4, 1.9}, {13, 2.5, 0.2}, {29, 1.2, 2.5}};
   const double nearWaves[][3] = {{5, 4, 2.2}, {11, 3, 0.9}, {23, 1.5, 1.4}, {41, 0.8, 0.3}};
-  // The far hills.
-  cairo_move_to(cr, -2, bottom);
-  for (int x = -2; x <= kTurnColumns + 2; x += 2) {
-    cairo_line_to(cr, x, bottom - 34 - wrappedProfile(x, kTurnColumns, farWaves, 4));
-  }
-  cairo_line_to(cr, kTurnColumns + 2, bottom);
-  cairo_close_path(cr);
-  cairo_pattern_t* haze = cairo_pattern_create_linear(0, bottom - 50, 0, bottom);
-  cairo_pattern_add_color_stop_rgb(haze, 0, 0.47, 0.64, 0.72);
-  cairo_pattern_add_color_stop_rgb(haze, 1, 0.36, 0.55, 0.50);
-  cairo_set_source(cr, haze);
-  cairo_fill(cr);
-  cairo_pattern_destroy(haze);
-  // The nearer ridge, greener.
-  cairo_move_to(cr, -2, bottom);
-  for (int x = -2; x <= kTurnColumns + 2; x += 2) {
-    cairo_line_to(cr, x, bottom - 18 - wrappedProfile(x, kTurnColumns, nearWaves, 4));
-  }
-  cairo_line_to(cr, kTurnColumns + 2, bottom);
-  cairo_close_path(cr);
-  cairo_pattern_t* ridge = cairo_pattern_create_linear(0, bottom - 26, 0, bottom);
-  cairo_pattern_add_color_stop_rgb(ridge, 0, 0.33, 0.52, 0.44);
-  cairo_pattern_add_color_stop_rgb(ridge, 1, 0.25, 0.42, 0.30);
-  cairo_set_source(cr, ridge);
-  cairo_fill(cr);
-  cairo_pattern_destroy(ridge);
+  // The far hills, then the nearer ridge, greener.
+  fillRidge(cr, bottom, 34, farWaves, 50, {0.47, 0.64, 0.72}, {0.36, 0.55, 0.50});
+  fillRidge(cr, bottom, 18, nearWaves, 26, {0.33, 0.52, 0.44}, {0.25, 0.42, 0.30});
   // The tree line: crowns along the ridge's foot, drawn again one turn to
   // either side where they cross an end, so the two ends meet.
   for (int i = 0; i < 900; ++i) {
